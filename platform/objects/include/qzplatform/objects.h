@@ -20,6 +20,9 @@
 //   const nQZQOB100::tClass kShapeClass("nQZDEMO100::iShape", nQZQOB100::abstractClassCreate,
 //                                       nQZQOB100::abstractClassDelete);
 //   const nQZQOB100::tClass& iShape::staticGetClass() { return kShapeClass; }
+//
+// A shared object that is never unloaded keeps its classes in a tImmortal instead, so that threads which outlive main()
+// can still cast.
 #pragma once
 
 #include <qzplatform/codes.h>
