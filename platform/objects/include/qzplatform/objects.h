@@ -11,9 +11,9 @@
 //     static const nQZQOB100::tClass& staticGetClass();
 //     void* ___CPPZOVCast(nQZQOB100::tClassKey key) noexcept { return nQZQOB100::castTo<iShape, tObject>(this, key); }
 //     void* ___CPPZOVDynamicCast(nQZQOB100::tClassKey key) noexcept override { return ___CPPZOVCast(key); }
-//     const nQZQOB100::tClass* getClass(i32& status) const noexcept override { return nQZQOB100::classIf(*this,
-//     status); }
 //   };
+//
+// A class with instances also answers getClass with `return nQZQOB100::classIf(*this, status);`.
 //
 // and its source file registers it while the shared object is loaded:
 //
