@@ -49,11 +49,23 @@ tRegistry& registry() {
 
 std::atomic<tClassKey> gLastKey{0};
 
-const tClass kObjectClass("nQZQOB100::tObject", abstractClassCreate, abstractClassDelete);
-const tClass kCloneableClass("nQZQOB100::iCloneable", abstractClassCreate, abstractClassDelete);
-const tClass kExternalizableClass("nQZQOB100::iExternalizable", abstractClassCreate, abstractClassDelete);
-const tClass kCloneableExternalizableClass("nQZQOB100::iCloneableExternalizable", abstractClassCreate,
-                                           abstractClassDelete);
+// The platform stays loaded, and threads that outlive main() may still cast, so its classes are never destroyed. The
+// references register them when the library loads.
+template <const char* name>
+const tClass& interfaceClass() {
+  static const tImmortal<tClass> registered(name, abstractClassCreate, abstractClassDelete);
+  return *registered;
+}
+
+constexpr char kObjectName[] = "nQZQOB100::tObject";
+constexpr char kCloneableName[] = "nQZQOB100::iCloneable";
+constexpr char kExternalizableName[] = "nQZQOB100::iExternalizable";
+constexpr char kCloneableExternalizableName[] = "nQZQOB100::iCloneableExternalizable";
+
+[[maybe_unused]] const tClass& kObjectClass = interfaceClass<kObjectName>();
+[[maybe_unused]] const tClass& kCloneableClass = interfaceClass<kCloneableName>();
+[[maybe_unused]] const tClass& kExternalizableClass = interfaceClass<kExternalizableName>();
+[[maybe_unused]] const tClass& kCloneableExternalizableClass = interfaceClass<kCloneableExternalizableName>();
 
 // Loads the driver that the registry names for the class. The module stays loaded for the rest of the process, as
 // its classes must.
@@ -126,15 +138,15 @@ void* tObject::getMostDerivedObject() noexcept { return dynamic_cast<void*>(this
 
 tObject::~tObject() = default;
 
-const tClass& tObject::staticGetClass() { return kObjectClass; }
+const tClass& tObject::staticGetClass() { return interfaceClass<kObjectName>(); }
 
 void* tObject::___CPPZOVCast(tClassKey key) noexcept { return castTo<tObject>(this, key); }
 
-const tClass& iCloneable::staticGetClass() { return kCloneableClass; }
+const tClass& iCloneable::staticGetClass() { return interfaceClass<kCloneableName>(); }
 
-const tClass& iExternalizable::staticGetClass() { return kExternalizableClass; }
+const tClass& iExternalizable::staticGetClass() { return interfaceClass<kExternalizableName>(); }
 
-const tClass& iCloneableExternalizable::staticGetClass() { return kCloneableExternalizableClass; }
+const tClass& iCloneableExternalizable::staticGetClass() { return interfaceClass<kCloneableExternalizableName>(); }
 
 void tGUID::writeExternal(iDataWriter& writer, i32& status) const noexcept {
   writer.writeU32(value.Data1, status);

@@ -11,15 +11,18 @@
 //     static const nQZQOB100::tClass& staticGetClass();
 //     void* ___CPPZOVCast(nQZQOB100::tClassKey key) noexcept { return nQZQOB100::castTo<iShape, tObject>(this, key); }
 //     void* ___CPPZOVDynamicCast(nQZQOB100::tClassKey key) noexcept override { return ___CPPZOVCast(key); }
-//     const nQZQOB100::tClass* getClass(i32& status) const noexcept override { return nQZQOB100::classIf(*this,
-//     status); }
 //   };
+//
+// A class with instances also answers getClass with `return nQZQOB100::classIf(*this, status);`.
 //
 // and its source file registers it while the shared object is loaded:
 //
 //   const nQZQOB100::tClass kShapeClass("nQZDEMO100::iShape", nQZQOB100::abstractClassCreate,
 //                                       nQZQOB100::abstractClassDelete);
 //   const nQZQOB100::tClass& iShape::staticGetClass() { return kShapeClass; }
+//
+// A shared object that is never unloaded keeps its classes in a tImmortal instead, so that threads which outlive main()
+// can still cast.
 #pragma once
 
 #include <qzplatform/codes.h>
