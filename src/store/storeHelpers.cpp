@@ -120,6 +120,19 @@ void runObjectQuery(const IksvStorageEZPtr& storage, const _GUID& classID, std::
   if (status.ok()) matches = std::move(found);
 }
 
+void postToDeviceLoader(const IksvStorageEZPtr& storage, const nQZPlatform::tBytes& block, tStatus2& status) {
+  guarded(status, [&] {
+    if (!storage) return status.setCode(kErrorNullArgument);
+    nQZPlatform::tRef<IksvStorageServices> services;
+    nQZPlatform::tRef<IksvStorageExtension> extension;
+    HRESULT result = storage.queryInterface(services);
+    if (result >= 0) result = services.queryInterface(extension);
+    if (result < 0) return status.setCode(result);
+    status.setCode(codeOfStoreResult(extension->post(1, IksvStorageExtension::kDeviceLoader,
+                                                     static_cast<u32>(block.size()), block.data())));
+  });
+}
+
 u32 isLocalHost(const std::u16string& host, tStatus2& status) {
   return status.ok() && (host.empty() || host == u"localhost" || host == u"127.0.0.1") ? 1 : 0;
 }

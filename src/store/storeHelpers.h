@@ -69,6 +69,10 @@ void collectOwnedObjects(const IksvObjectEZPtr& object, std::vector<_GUID>& coll
 // failure; else it tries every delete and gives the last failure.
 HRESULT deleteObjectTree(const IksvStorageEZPtr& storage, const IksvObjectEZPtr& object) noexcept;
 
+// Hands a serialised block to the device loader of the storage's host, once the storage's pending changes have been
+// committed. A storage that cannot take blocks gives its refusal unmapped.
+void postToDeviceLoader(const IksvStorageEZPtr& storage, const nQZPlatform::tBytes& block, tStatus2& status);
+
 // Adds one to the storage's change number, which another process reads to learn that the configuration has changed.
 // A storage without one starts at 1.
 void incrementChangeCounter(IksvStorageEZPtr storage, tStatus2& status);

@@ -113,5 +113,13 @@ TEST(ObjectList, IsNotWrittenBackAfterItsReadFailed) {
   EXPECT_EQ(status.code(), static_cast<i32>(E_ACCESSDENIED));
 }
 
+TEST(DeviceLoaderBlock, GivesARefusedInterfaceUnmapped) {
+  IksvStorageEZPtr storage;
+  *storage.out() = new tScriptedStorage;
+  tStatus2 status;
+  postToDeviceLoader(storage, {1, 2}, status);
+  EXPECT_EQ(status.code(), static_cast<i32>(E_NOINTERFACE));
+}
+
 }  // namespace
 }  // namespace nQZORVEX100
