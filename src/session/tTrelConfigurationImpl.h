@@ -1,0 +1,111 @@
+// What a session owns: its storages and retrievers, its change detector, its asynchronous operations, one object per
+// area, its host and its token. The facade tTrelConfiguration is a thin shell over it.
+//
+// One session is not guarded as a whole: its callers keep its destruction apart from every other use.
+#pragma once
+
+#include <qzorvex/iKSVStorageRetriever.h>
+#include <qzorvex/tCapabilityAccess.h>
+#include <qzorvex/tChannelTaskUIConfiguration.h>
+#include <qzorvex/tDeviceConfiguration.h>
+#include <qzorvex/tKVORConfiguration.h>
+#include <qzorvex/tNetworkConfiguration.h>
+#include <qzorvex/tScaleConfiguration.h>
+#include <qzorvex/tSwitchConfiguration.h>
+#include <qzorvex/tTEDSConfiguration.h>
+#include <qzorvex/tTrelConfiguration.h>
+#include <qzorvex/tVELDConfiguration.h>
+#include <qzorvex/tZEBConfiguration.h>
+#include <qzplatform/machineWide.h>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "network/tAsyncTokenManager.h"
+#include "session/tKSVChangeDetector.h"
+#include "session/tSessionTokenManager.h"
+
+namespace nQZORVEX100 {
+
+// Where a session's store comes from: a storage that the caller opened, or one that the session opens itself by URL or
+// by start-up record.
+struct tStoreSource {
+  IksvStorage* storage = nullptr;
+  const char16_t* url = nullptr;
+  u32 flags = 0;
+  const _ksvStartupOptions* options = nullptr;
+};
+
+class tTrelConfigurationImpl {
+ public:
+  // With an error in the status afterwards, the session is unusable and is destroyed at once.
+  tTrelConfigurationImpl(const tStoreSource& source, tTrelConfiguration& owner, tStatus2& status);
+  ~tTrelConfigurationImpl();
+  tTrelConfigurationImpl(const tTrelConfigurationImpl&) = delete;
+  tTrelConfigurationImpl& operator=(const tTrelConfigurationImpl&) = delete;
+
+  tTrelConfiguration& owner() const { return *_owner; }
+  u32 token() const { return _token; }
+  const tName& hostname() const { return _hostname; }
+
+  const IksvStorageEZPtr& primaryStorage() const { return _primary; }
+  tKSVStorageRetriever* primaryRetriever() const { return _primaryRetriever.get(); }
+  tKSVStorageRetrieverLazySecondary* secondaryRetriever() const { return _secondaryRetriever.get(); }
+  // The secondary storage when the secondary retriever gives one, else the primary storage.
+  void getCurrentStorage(IksvStorageEZPtr& out) const;
+  IksvStorageEZPtr currentStorage() const {
+    IksvStorageEZPtr storage;
+    getCurrentStorage(storage);
+    return storage;
+  }
+  // The host of the devices that the session configures: the computing device's host for an offline session whose
+  // secondary retrieval succeeds, else the session's host.
+  tName deviceHostname() const;
+
+  void commit(tStatus2& status);
+  void revert(tStatus2& status);
+
+  // Change detection.
+  void enableChangeDetection(tStatus2& status);
+  u32 isChanged(u32& seen, tStatus2& status);
+  u32 isOfflineChanged(u32& seen, tStatus2& status);
+  void notifyOfChange(tStatus2& status);
+  void incrementChangeNumbers(tStatus2& status);
+  void waitForPendingChanges(tStatus2& status);
+
+  // The process-wide caches of devices by identifier and of scales by name, per host.
+  u32 lookupDeviceGuidByIdentifier(const tName& identifier, _GUID& device, tStatus2& status);
+  void rebuildDeviceIdentifierCache(tStatus2& status);
+  u32 lookupScaleGuidByName(const tName& name, _GUID& scale, std::string& text, tStatus2& status);
+  void rebuildScaleNameCache(tStatus2& status);
+
+  tScaleConfiguration scales{*this};
+  tVELDConfiguration veld{*this};
+  tSwitchConfiguration switches{*this};
+  tDeviceConfiguration devices{*this};
+  tCapabilityAccess capabilities{*this};
+  tZEBConfiguration zeb{*this};
+  tChannelTaskUIConfiguration channelTaskUI{*this};
+  tTEDSConfiguration teds{*this};
+  tKVORConfiguration kvor{*this};
+  tNetworkConfiguration network{*this};
+
+ private:
+  void decideHostname(const tStoreSource& source, tStatus2& status);
+
+  std::optional<nQZPlatform::tNamedMutex> _namedMutex;
+  IksvStorageEZPtr _primary;
+  // Only when the session opened the store itself.
+  nQZPlatform::tRef<IksvConfiguration> _configuration;
+  std::unique_ptr<tKSVStorageRetriever> _primaryRetriever;
+  std::unique_ptr<tKSVStorageRetrieverLazySecondary> _secondaryRetriever;
+  tTrelConfiguration* _owner;
+  tKSVChangeDetector* _detector = nullptr;
+  // Built before anything of the store is opened, and so destroyed after it is all released.
+  std::unique_ptr<tAsyncTokenManager> _operations;
+  tName _hostname;
+  u32 _token = kInvalidToken;
+};
+
+}  // namespace nQZORVEX100
