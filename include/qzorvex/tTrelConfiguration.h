@@ -87,6 +87,9 @@ class QZ_EXPORT tTrelConfiguration {
   // Empty for this computer's configuration; else the host, "a.b.c.d::RT::name" for a target, or the whole URL of an
   // offline storage.
   void getHostname(std::u16string& hostname) const;
+  // The host of a store URL as the remote hosts' service locator knows it: "a.b.c.d" or "a.b.c.d::RT::name"; an
+  // offline storage's URL is its own host. A URL that names no such host gives E_FAIL as the code, and leaves `host`.
+  static void getSvcLocHostnameFromKSVURL(const std::u16string& url, std::u16string& host, tStatus2& status);
 
   // Change detection. Once enabled, every commit that touches the session's storages, in any process with the same
   // home folder, moves one counter that all processes share; _notifyOfKSVChange moves it by hand. A caller keeps its

@@ -2,6 +2,7 @@
 
 #include "session/tSessionTokenManager.h"
 #include "session/tTrelConfigurationImpl.h"
+#include "store/storeURL.h"
 
 namespace nQZORVEX100 {
 
@@ -149,6 +150,11 @@ void tTrelConfiguration::setOfflineStorageComputingDeviceHostname(const tName& h
 }
 
 void tTrelConfiguration::getHostname(std::u16string& hostname) const { hostname = _impl->hostname(); }
+
+void tTrelConfiguration::getSvcLocHostnameFromKSVURL(const std::u16string& url, std::u16string& host,
+                                                     tStatus2& status) {
+  nQZORVEX100::getSvcLocHostnameFromKSVURL(url, host, status);
+}
 
 void tTrelConfiguration::enableKSVChangeDetection(tStatus2& status) { _impl->enableChangeDetection(status); }
 
