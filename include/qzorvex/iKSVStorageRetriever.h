@@ -64,9 +64,9 @@ class QZ_EXPORT tKSVStorageRetrieverLazySecondary : public iKSVStorageRetriever 
   void enableChangeDetection(tStatus2& status);
 
   // The host read at the last retrieval that saw the change number move; empty before.
-  const tName& computingDeviceHostname() const { return _hostname; }
-  // Null until change detection is enabled.
-  tKSVChangeDetector* detector() const { return _detector; }
+  tName computingDeviceHostname() const;
+  // Null until change detection is enabled. The retriever holds it until it is destroyed.
+  tKSVChangeDetector* detector() const;
 
  private:
   QZ_HIDDEN void dropSecondary();

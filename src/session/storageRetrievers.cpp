@@ -58,7 +58,19 @@ void tKSVStorageRetrieverLazySecondary::unregisterDetector() {
   _registered = 0;
 }
 
+tName tKSVStorageRetrieverLazySecondary::computingDeviceHostname() const {
+  const std::lock_guard hold(_lock.mutex());
+  return _hostname;
+}
+
+tKSVChangeDetector* tKSVStorageRetrieverLazySecondary::detector() const {
+  const std::lock_guard hold(_lock.mutex());
+  return _detector;
+}
+
 void tKSVStorageRetrieverLazySecondary::dropSecondary() {
+  // The detector holds no reference to what it watches.
+  if (_detector != nullptr && _detector->watched() == _secondary.raw()) _detector->setWatched(nullptr);
   _computingDevice = {};
   _secondary = {};
   _remote = {};
