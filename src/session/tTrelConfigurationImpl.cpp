@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "session/componentListCache.h"
 #include "session/tSessionTokenManager.h"
 #include "store/storeHelpers.h"
 #include "store/storeLoader.h"
@@ -91,6 +92,7 @@ void tTrelConfigurationImpl::decideHostname(const tStoreSource& source, tStatus2
 tTrelConfigurationImpl::~tTrelConfigurationImpl() {
   // The workers of the asynchronous operations use the store through this session.
   _operations.reset();
+  clearPluginCache();
   if (_detector != nullptr) {
     tStatus2 local;
     _detector->unregisterFromStorage(local);
@@ -105,6 +107,27 @@ tTrelConfigurationImpl::~tTrelConfigurationImpl() {
     tStatus2 local;
     tSessionTokenManager::instance().release<tTrelConfiguration>(_token, local);
   }
+}
+
+void tTrelConfigurationImpl::clearPluginCache() {
+  for (auto& [name, plugin] : _plugins) {
+    i32 code = 0;
+    const nQZQOB100::tClass* pluginClass = plugin->getClass(code);
+    if (pluginClass != nullptr) pluginClass->deleteInstance(plugin, code);
+  }
+  _plugins.clear();
+}
+
+i32 tTrelConfigurationImpl::invalidateCachesIfChanged(tStatus2& status) {
+  if (!status.ok()) return 1;
+  if (_changeValueSeen == sharedChangeCounter().value()) return 0;
+  guarded(status, [&] {
+    const std::lock_guard hold(*_namedMutex);
+    componentListCache().clear();
+    clearPluginCache();
+    _changeValueSeen = sharedChangeCounter().value();
+  });
+  return 1;
 }
 
 void tTrelConfigurationImpl::getCurrentStorage(IksvStorageEZPtr& out) const {

@@ -17,9 +17,11 @@
 #include <qzorvex/tVELDConfiguration.h>
 #include <qzorvex/tZEBConfiguration.h>
 #include <qzplatform/machineWide.h>
+#include <qzplatform/objects.h>
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "network/tAsyncTokenManager.h"
@@ -74,6 +76,15 @@ class tTrelConfigurationImpl {
   void incrementChangeNumbers(tStatus2& status);
   void waitForPendingChanges(tStatus2& status);
 
+  // The plug-in objects that this session made, by class name. The session owns them; they are read and written under
+  // the per-process mutex.
+  std::unordered_map<std::string, nQZQOB100::tObject*>& pluginCache() { return _plugins; }
+  // Destroys the plug-ins. Their failures are dropped.
+  void clearPluginCache();
+  // With the per-process mutex held: when the shared change counter moved since this session last looked, empties the
+  // component lists and this session's plug-ins and gives 1; else 0. An error in the status gives 1.
+  i32 invalidateCachesIfChanged(tStatus2& status);
+
   // The process-wide caches of devices by identifier and of scales by name, per host.
   u32 lookupDeviceGuidByIdentifier(const tName& identifier, _GUID& device, tStatus2& status);
   void rebuildDeviceIdentifierCache(tStatus2& status);
@@ -101,6 +112,9 @@ class tTrelConfigurationImpl {
   std::unique_ptr<tKSVStorageRetriever> _primaryRetriever;
   std::unique_ptr<tKSVStorageRetrieverLazySecondary> _secondaryRetriever;
   tTrelConfiguration* _owner;
+  std::unordered_map<std::string, nQZQOB100::tObject*> _plugins{100};
+  // The shared change counter when the caches were last found current.
+  u32 _changeValueSeen = 0;
   tKSVChangeDetector* _detector = nullptr;
   // Built before anything of the store is opened, and so destroyed after it is all released.
   std::unique_ptr<tAsyncTokenManager> _operations;
