@@ -70,30 +70,21 @@ TEST(INIString, FindsTheFirstItemInTheFirstSectionOfTheName) {
 
 TEST(INIString, JoinsNumberedContinuationLines) {
   const struct {
-    std::string_view items;
-    std::string_view expected;  // every item as key=value, in order
+    std::string_view items, written;
   } cases[] = {
-      {"A Line0001 = ab\nA Line0002 = cd\nB = e\n", "A=abcd B=e"},
-      {"A Line1 = ab\nOther Line7 = cd\n", "A=abcd"},  // the bases of the followers are not compared
-      {"A Line1 = a\nA Line2 = b\nA Line1 = c\nA Line2 = d\n", "A=ab A=cd"},
-      {"A Line2 = a\nA Line1 = b\n", "A Line2=a A=b"},
-      {"A Line1 = a\nB = b\nA Line2 = c\n", "A=a B=b A Line2=c"},
-      {"A Line1x = a\nA Line2 = b\n", "A Line1x=a A Line2=b"},
-      {"A Line = a\n", "A Line=a"},
-      {"A Line1 Line2 = a\n", "A Line1 Line2=a"},  // only the first " Line" counts
-      {"A Line99999999999 = a\nA Line1 = b\n", "A Line99999999999=a A=b"},
-      {"A Line1 = \"ab\"\nA Line2 = \"cd\"\n", "A=\"abcd\""},  // the first item's quote is kept
+      {"A Line0001 = ab\nA Line0002 = cd\nB = e\n", "A = abcd\nB = e\n"},
+      {"A Line1 = ab\nOther Line7 = cd\n", "A = abcd\n"},  // the bases of the followers are not compared
+      {"A Line1 = a\nA Line2 = b\nA Line1 = c\nA Line2 = d\n", "A = ab\nA = cd\n"},
+      {"A Line2 = a\nA Line1 = b\n", "A Line2 = a\nA = b\n"},
+      {"A Line1 = a\nB = b\nA Line2 = c\n", "A = a\nB = b\nA Line2 = c\n"},
+      {"A Line1x = a\nA Line2 = b\nA Line = c\n", "A Line1x = a\nA Line2 = b\nA Line = c\n"},
+      {"A Line1 Line2 = a\n", "A Line1 Line2 = a\n"},  // only the first " Line" counts
+      {"A Line99999999999 = a\nA Line1 = b\n", "A Line99999999999 = a\nA = b\n"},
+      {"A Line1 = \"ab\"\nA Line2 = cd\n", "A = \"abcd\"\n"},  // the first item's quote is kept
   };
   for (const auto& c : cases) {
     tParsed parsed("[S]\n" + std::string(c.items));
-    std::string expected = "[S]\n";
-    for (auto rest = c.expected; !rest.empty();) {
-      const auto item = rest.substr(0, rest.find(' ', rest.find('=')));
-      rest.remove_prefix(std::min(rest.size(), item.size() + 1));
-      const auto equals = item.find('=');
-      expected += std::string(item.substr(0, equals)) + " = " + std::string(item.substr(equals + 1)) + "\n";
-    }
-    EXPECT_EQ(parsed.written(), expected + "\n") << c.items;
+    EXPECT_EQ(parsed.written(), "[S]\n" + std::string(c.written) + "\n") << c.items;
   }
 }
 

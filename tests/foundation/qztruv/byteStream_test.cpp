@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <new>
@@ -99,6 +100,20 @@ TEST(ByteStream, ReadsBackWhatWasWritten) {
   EXPECT_EQ(r.readString(s), "");
   EXPECT_EQ(s, 0);
   EXPECT_EQ(array.position, bytes.size());
+}
+
+// The object library writes its values through the stream.
+TEST(ByteStream, CarriesTheValuesOfTheObjectLibrary) {
+  const _GUID id = {0x7379266B, 0x4818, 0x4229, {0xB9, 0xA1, 0xE2, 0x08, 0xB8, 0xF3, 0x66, 0xAD}};
+  const tBytes bytes = written([&](tVirtualDataWriter& w, i32& s) { nQZQOB100::tObjectWriter(w).writeGUID(id, s); });
+  EXPECT_EQ(bytes,
+            tBytes({0x73, 0x79, 0x26, 0x6B, 0x48, 0x18, 0x42, 0x29, 0xB9, 0xA1, 0xE2, 0x08, 0xB8, 0xF3, 0x66, 0xAD}));
+  tArrayReader array{bytes.data(), static_cast<u32>(bytes.size())};
+  tVirtualDataReader reader(array);
+  i32 status = 0;
+  const _GUID back = nQZQOB100::tObjectReader(reader).readGUID(status);
+  EXPECT_EQ(std::memcmp(&back, &id, sizeof id), 0);
+  EXPECT_EQ(status, 0);
 }
 
 struct tSource {
