@@ -329,6 +329,16 @@ TEST(INIEngine, ReadsAReplyFromMemory) {
   EXPECT_EQ(getIniString(plain.get(), "status", "file", name), 1);
   EXPECT_EQ(name, "\"main.c\"");
   EXPECT_EQ(getIniString(plain.get(), "status", "line", name), 0);
+
+  const tIniFilePtr single = createIniFile();
+  setIniReadOptions(single.get(), false, kIniStripSingleQuotes);
+  const std::string_view quoted = "[S]\na = 'x'\nb = \"y\"\n";
+  tIniTextRange third{quoted.data(), quoted.size()};
+  readIniText(single.get(), readNextIniLine, &third);
+  EXPECT_EQ(getIniString(single.get(), "S", "a", name), 1);
+  EXPECT_EQ(name, "x");
+  EXPECT_EQ(getIniString(single.get(), "S", "b", name), 1);
+  EXPECT_EQ(name, "\"y\"");
 }
 
 TEST(INIEngine, StopsWritingAtTheFirstFailingLine) {
