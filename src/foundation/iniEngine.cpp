@@ -64,7 +64,8 @@ struct tContinuation {
 tContinuation continuationOf(std::string_view key) {
   constexpr std::string_view kMarker = " Line";
   const size_t at = key.find(kMarker);
-  if (at == std::string_view::npos || at > kLongestContinuationBase) return {};
+  // npos lies beyond the longest base too.
+  if (at > kLongestContinuationBase) return {};
   const std::string_view digits = key.substr(at + kMarker.size());
   if (digits.empty() || !std::ranges::all_of(digits, isDigit)) return {};
   i32 number = 0;
@@ -245,7 +246,7 @@ i32 getNumber(tIniFile* file, std::string_view section, std::string_view key, Nu
   return parseNumber(item->value, value) ? 1 : malformed;
 }
 
-i32 put(tIniFile* file, std::string_view section, std::string_view key, std::string value, char quote) {
+i32 put(tIniFile* file, std::string_view section, std::string_view key, std::string_view value, char quote) {
   if (file == nullptr) return kIniInvalidArgument;
   section = trimmed(section);
   key = trimmed(key);

@@ -253,7 +253,9 @@ TEST(INIString, ReportsItsFailures) {
   ini.putItem("", "k", 1u, status);
   EXPECT_EQ(originOf(status).substr(0, 19), "-201060 tINIString:");
 
-  const struct { std::string_view section, key; } empty[] = {{"", "k"}, {" \t", "k"}, {"S", ""}, {"S", "  "}};
+  const struct {
+    std::string_view section, key;
+  } empty[] = {{"", "k"}, {" \t", "k"}, {"S", ""}, {"S", "  "}};
   for (const auto& c : empty) {
     tStatus2 fresh;
     ini.putItem(c.section, c.key, "v", fresh);

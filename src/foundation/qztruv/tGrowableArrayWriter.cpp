@@ -17,11 +17,11 @@ bool tGrowableArrayWriter::append(u8 byte) noexcept {
     if (bytes.size() == bytes.capacity()) bytes.reserve(bytes.empty() ? 1 : 2 * bytes.size());
     bytes.push_back(byte);
     return true;
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
+  } catch (const std::exception&) {
+    // Out of memory, or past what a vector can hold: the flag tells the caller.
+    allocationFailed = true;
+    return false;
   }
-  allocationFailed = true;
-  return false;
 }
 
 bool reserveByteArray(tGrowableArrayWriter& array) noexcept {
