@@ -120,6 +120,37 @@ TEST_F(OnStore, ListsComeInTheirOrderAndReplaceTheOutput) {
   EXPECT_EQ(parent.get(kChildrenAttribute, status).size(), 2u);
 }
 
+TEST_F(OnStore, ArraysComeWholeAndInOrder) {
+  constexpr tTextAttribute kChannelName{0xB8C0000A};
+  constexpr tAttribute<std::vector<i32>> kUsageTypes{0xE2C0200C};
+  constexpr tAttribute<tTextList> kPortLines{0xE2C08012};
+  constexpr tAttribute<std::vector<f64>> kCoefficients{0xE2C06015};
+  tObjectList channels;
+  getObjectListAttribute(device(), kSubObjectsAttribute, channels, status);
+  const auto named = [&](std::u16string_view name) {
+    return *std::find_if(channels.begin(), channels.end(),
+                         [&](const IksvObjectEZPtr& c) { return c.get(kChannelName, status) == name; });
+  };
+
+  std::vector<i32> usage{7};
+  getLongListAttribute(named(u"ai3"), kUsageTypes, usage, status);
+  EXPECT_THAT(usage, ElementsAre(1000010322));
+  std::vector<tName> lines;
+  std::vector<std::u16string> exactLines;
+  getStringListAttribute(named(u"port0"), kPortLines, lines, status);
+  getStringListAttribute(named(u"port0"), kPortLines, exactLines, status);
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[7].exact(), u"port0/line7");
+  EXPECT_EQ(exactLines.back(), u"port0/line7");
+
+  std::vector<f64> values{1.5, -0.25, 1e300};
+  setDoubleListAttribute(named(u"ai0"), kCoefficients, values, status);
+  values.clear();
+  getDoubleListAttribute(named(u"ai0"), kCoefficients, values, status);
+  EXPECT_THAT(values, ElementsAre(1.5, -0.25, 1e300));
+  EXPECT_EQ(status.code(), 0);
+}
+
 TEST_F(OnStore, ChangeNumberStartsAtOneAndCounts) {
   const auto number = [&] {
     std::vector<_GUID> counters;
