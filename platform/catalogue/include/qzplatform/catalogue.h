@@ -57,8 +57,13 @@ struct tCatalogueFile {
   std::vector<tListedObject> listedObjects;
 };
 
-// The files of Caps/, then those of Caps/Compat/ whose names have not come yet. They are read on first use. A file with
-// a mistake is left out whole, and the trace names file, line and reason. Of two classes with one GUID the first holds.
+// The files of Caps/ in the shared folder, then those of Caps/Compat/ whose names have not come yet, each folder in the
+// order of the file names. They are read on first use. A file with a mistake is left out whole, and the trace names
+// file, line and reason. Of two classes with one GUID the first holds: both stay in their files, and whoever reads the
+// catalogue takes the first.
 QZ_EXPORT const std::vector<tCatalogueFile>& installedCatalogue();
+
+// The same for any capability folder, read anew at each call.
+QZ_EXPORT std::vector<tCatalogueFile> readCatalogue(const std::filesystem::path& capabilityFolder);
 
 }  // namespace nQZPlatform

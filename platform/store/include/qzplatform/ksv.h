@@ -199,6 +199,21 @@ struct IksvStorageExtension : IUnknown {
   virtual HRESULT post(u32 flags, const _GUID& receiver, u32 size, const void* bytes) noexcept = 0;
 };
 
+// Takes the blocks that callers post to a storage in this process, such as the device loader does.
+struct IksvBlockReceiver : IUnknown {
+  // Called on the poster's thread, once the poster's pending changes have been committed.
+  virtual HRESULT receive(u32 flags, u32 size, const void* bytes) noexcept = 0;
+};
+
+// Of a storage: who takes the blocks posted to each receiver GUID in this process. A block for a receiver that none
+// has taken is dropped.
+struct IksvBlockReceivers : IUnknown {
+  static constexpr _GUID kIID = nQZPlatform::guid("5d0c7a52-3be4-4c0e-9a41-6f1b82d7c303");
+
+  // Null lets go of the receiver.
+  virtual HRESULT setReceiver(const _GUID& receiver, IksvBlockReceiver* targetOrNull) noexcept = 0;
+};
+
 // What ksvGetConfigurationEx opens.
 struct _ksvStartupOptions {
   // The bits of `fields`.
@@ -222,3 +237,12 @@ static_assert(sizeof(_ksvStartupOptions) == 88);
 using tKSVInitialize = HRESULT(u32 flags);
 using tKSVGetConfiguration = HRESULT(const char16_t* url, u32 flags, IksvConfiguration** configuration);
 using tKSVGetConfigurationEx = HRESULT(const _ksvStartupOptions* options, IksvConfiguration** configuration);
+using tKSVFinalize = HRESULT();
+
+// The entry points of ksvutils.dll. Texts come in task memory; ksvFree frees them.
+using tKSVU32ToString = HRESULT(u32 value, char16_t** text);
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in capitals.
+using tKSVGuidToString = HRESULT(const _GUID* id, char16_t** text);
+// Takes the form above, with or without braces, in either case.
+using tKSVGuidFromString = HRESULT(const char16_t* text, _GUID* id);
+using tKSVFree = void(void* block);

@@ -1,0 +1,99 @@
+// What a storage's back end does: it gives the commits since a revision, and it applies a set of changes atomically.
+// The local back end is a SQLite file; a remote one would speak to the host that holds the file. A back end belongs
+// to one thread at a time: its mirror serialises the calls.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "values.h"
+
+namespace nQZStore {
+
+// What one commit did, as every process learns it.
+struct tCommitted {
+  struct tCreated {
+    _GUID id{};
+    _GUID classID{};
+    // The order of creation.
+    u64 sequence = 0;
+  };
+  struct tWrite {
+    _GUID object{};
+    u32 attribute = 0;
+    tValue value;
+  };
+  struct tDeleted {
+    _GUID id{};
+    _GUID classID{};
+  };
+
+  u64 revision = 0;
+  std::vector<tCreated> created;
+  std::vector<tWrite> writes;
+  std::vector<tDeleted> deleted;
+};
+
+// One step of a commit. The back end applies the steps in order, on the newest state of the storage, so that
+// commits merge by attribute and lists merge by operation.
+struct tStep {
+  enum tWhat : u8 { kCreate, kSet, kAdd, kRemove, kReplaceList, kDelete };
+
+  tWhat what = kSet;
+  _GUID object{};
+  // Of kCreate.
+  _GUID classID{};
+  u32 attribute = 0;
+  // Of kSet and kReplaceList.
+  tValue value;
+  // Of kAdd and kRemove.
+  _GUID member{};
+  // Of kReplaceList: the revision of the list that the writer saw. A newer one is a conflict.
+  u64 seenRevision = 0;
+};
+
+// Everything that a storage holds, for a mirror that starts.
+struct tSnapshot {
+  struct tObject {
+    _GUID id{};
+    _GUID classID{};
+    u64 sequence = 0;
+    struct tEntry {
+      u32 attribute = 0;
+      tValue value;
+      u64 revision = 0;
+    };
+    std::vector<tEntry> values;
+  };
+  u64 revision = 0;
+  std::vector<tObject> objects;
+};
+
+class tBackEnd {
+ public:
+  virtual ~tBackEnd() = default;
+
+  // Names the storage among all that the machine may open, for the block of shared memory that carries its revision.
+  virtual std::string identity() const = 0;
+  virtual HRESULT load(tSnapshot& snapshot) = 0;
+  // The commits after `revision`, oldest first.
+  virtual HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) = 0;
+  // Applies the steps as one commit. `caughtUp` gets the commits after `revision` that came before it, and `mine` what
+  // this one did; its revision is that of the newest commit when nothing changed. On a failure nothing is applied.
+  virtual HRESULT apply(u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,
+                        tCommitted& mine) = 0;
+};
+
+// The local back end. Creates the file when it is missing, and refuses one that is damaged, foreign or newer, with a
+// trace line that names it; such a file is never written.
+HRESULT openSQLiteBackEnd(const std::string& path, std::unique_ptr<tBackEnd>& backEnd);
+
+}  // namespace nQZStore
+
+namespace nQZStore {
+
+// The result of a commit that could not be written because the disk or the file is full.
+inline constexpr HRESULT kKSVStorageFull = static_cast<HRESULT>(0x80030070);
+
+}  // namespace nQZStore

@@ -1,0 +1,120 @@
+// An opened configuration: its own pending changes laid over the mirror of its storage. Several threads may use one
+// at once; a mutex of its own serialises them.
+#pragma once
+
+#include <qzplatform/ksv.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "mirror.h"
+
+namespace nQZStore {
+
+class tQuery;
+
+class tConfiguration final : public IksvConfiguration,
+                             public IksvObjectQueryRunner,
+                             public IksvPendingChanges,
+                             public IksvObserverRegistry,
+                             public IksvUnsavedValues,
+                             public IksvStorageServices,
+                             public IksvStorageExtension,
+                             public IksvBlockReceivers {
+ public:
+  tConfiguration(std::shared_ptr<tMirror> mirror, std::u16string url);
+  ~tConfiguration();
+
+  HRESULT QueryInterface(const _GUID& iid, void** result) noexcept override;
+  u32 AddRef() noexcept override;
+  u32 Release() noexcept override;
+
+  HRESULT getURL(char16_t** url) noexcept override;
+  HRESULT createQuery(const _GUID& classID, u32 derived, u32 flags, IksvQuery** query) noexcept override;
+  HRESULT getClassObject(const _GUID& classID, IksvClass** classObject) noexcept override;
+  HRESULT addObserver(u32 eventMask, const _GUID& classID, IksvStorageObserver* observer) noexcept override;
+  HRESULT commit(u32 flags, IUnknown** result) noexcept override;
+  HRESULT revert() noexcept override;
+  HRESULT createObject(const _GUID& classID, u32 flags, IksvObject** object) noexcept override;
+  HRESULT deleteObject(const _GUID& id, IUnknown** result) noexcept override;
+  HRESULT openObject(const _GUID& id, IksvObject** object) noexcept override;
+  HRESULT executeQuery(IksvQuery* query, IksvEnumerator<_GUID>** matches) noexcept override;
+
+  HRESULT run(IksvQuery* query, IksvEnumerator<IksvObject*>** matches) noexcept override;
+  HRESULT isDone(u32* done) noexcept override;
+  HRESULT complete() noexcept override;
+  HRESULT removeObserver(IksvStorageObserver* observer, u32 count) noexcept override;
+  HRESULT getUnsavedStrings(tKSVAttributeID attribute, u32 capacity, char16_t** texts, u32* count) noexcept override;
+  HRESULT post(u32 flags, const _GUID& receiver, u32 size, const void* bytes) noexcept override;
+  HRESULT setReceiver(const _GUID& receiver, IksvBlockReceiver* targetOrNull) noexcept override;
+
+  // What the objects ask of their configuration.
+  const tClassTable& classes() const { return _mirror->classes(); }
+  // The class of the object as this configuration sees it; nothing for one that is gone.
+  std::optional<_GUID> classOf(const _GUID& id);
+  // Whether the object is one of the catalogue's, which nobody may change.
+  bool isReadOnly(const _GUID& id) const { return classes().node(id) != nullptr; }
+  // Calls `use` with the value as this configuration sees it; references to objects that are gone left out.
+  HRESULT read(const _GUID& id, tKSVAttributeID attribute, tKind kind,
+               const std::function<HRESULT(const tValue&)>& use);
+  HRESULT write(const _GUID& id, tKSVAttributeID attribute, tKind kind, tValue value);
+  HRESULT addToList(const _GUID& id, tKSVAttributeID attribute, const _GUID& member);
+  HRESULT removeFromList(const _GUID& id, tKSVAttributeID attribute, const _GUID& member);
+  HRESULT copyObject(const _GUID& id, _GUID& copy);
+  // Adds the texts of that attribute that this configuration has written and not committed.
+  void addUnsavedStrings(tKSVAttributeID attribute, std::vector<std::u16string>& texts);
+
+ private:
+  struct tPendingValue {
+    std::optional<tValue> whole;
+    // Of a list written whole: the revision of the committed list when it was first replaced.
+    bool replacesList = false;
+    u64 seenRevision = 0;
+    // Additions (true) and removals (false) to merge with what other commits do.
+    std::vector<std::pair<bool, _GUID>> listSteps;
+  };
+  struct tPendingObject {
+    bool created = false;
+    bool deleted = false;
+    _GUID classID{};
+    std::map<u32, tPendingValue> values;
+  };
+  // What this configuration sees of one object. Valid while _lock and the mirror's data are held.
+  struct tView {
+    _GUID classID{};
+    const tNode* node = nullptr;
+    const tMirror::tRecord* record = nullptr;
+    const tPendingObject* pending = nullptr;
+  };
+  struct tBlock {
+    u32 flags = 0;
+    _GUID receiver{};
+    std::vector<u8> bytes;
+  };
+
+  bool look(const _GUID& id, tView& view) const;
+  tValue valueOf(const tView& view, u32 attribute) const;
+  bool exists(const _GUID& id) const;
+  std::vector<tStep> steps() const;
+  _GUID createFrom(const tNode& node, bool copyValues);
+  _GUID copyFrom(const _GUID& id, std::map<_GUID, _GUID>& copies);
+  HRESULT matches(tQuery& query, std::vector<_GUID>& found);
+  void deliver(std::vector<tBlock> blocks);
+
+  std::atomic<u32> _references{0};
+  std::shared_ptr<tMirror> _mirror;
+  const std::u16string _url;
+
+  std::recursive_mutex _lock;
+  std::unordered_map<_GUID, tPendingObject> _pending;
+  std::vector<_GUID> _createdOrder;
+  std::vector<tBlock> _blocks;
+};
+
+}  // namespace nQZStore

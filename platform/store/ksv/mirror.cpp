@@ -1,0 +1,319 @@
+#include "mirror.h"
+
+#include <linux/futex.h>
+#include <qzplatform/machineWide.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <ctime>
+#include <filesystem>
+
+#include "configuration.h"
+#include "storeCatalogue.h"
+
+namespace nQZStore {
+namespace {
+
+// The shared word lies in a file mapping, so the wait and the wake reach every process that maps it.
+void futexWait(std::atomic<u32>& word, u32 expected, std::chrono::milliseconds limit) {
+  const timespec timeout{static_cast<time_t>(limit.count() / 1000),
+                         static_cast<long>(limit.count() % 1000) * 1'000'000};
+  ::syscall(SYS_futex, reinterpret_cast<u32*>(&word), FUTEX_WAIT, expected, &timeout, nullptr, 0);
+}
+
+void futexWake(std::atomic<u32>& word) {
+  ::syscall(SYS_futex, reinterpret_cast<u32*>(&word), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+}
+
+// Without shared memory the mirror cannot tell that nothing changed, so it asks the file now and then.
+constexpr std::chrono::milliseconds kPollWithoutSharedMemory{20};
+// A wake is never lost, but a thread that waits for one looks again after this, whatever happens.
+constexpr std::chrono::milliseconds kLongestSleep{1000};
+
+std::mutex gMirrorsLock;
+std::map<std::string, std::weak_ptr<tMirror>>& mirrors() {
+  static auto* opened = new std::map<std::string, std::weak_ptr<tMirror>>;
+  return *opened;
+}
+
+}  // namespace
+
+const tMirror::tEntry* tMirror::tRecord::find(u32 attribute) const {
+  const auto found = std::lower_bound(entries.begin(), entries.end(), attribute,
+                                      [](const tEntry& entry, u32 wanted) { return entry.attribute < wanted; });
+  return found != entries.end() && found->attribute == attribute ? &*found : nullptr;
+}
+
+HRESULT tMirror::open(const std::string& path, std::shared_ptr<tMirror>& mirror) {
+  std::error_code failure;
+  const std::string key = std::filesystem::weakly_canonical(path, failure).string();
+  std::lock_guard lock(gMirrorsLock);
+  auto& known = mirrors()[failure ? path : key];
+  if ((mirror = known.lock())) return S_OK;
+
+  std::unique_ptr<tBackEnd> backEnd;
+  if (const HRESULT result = openSQLiteBackEnd(path, backEnd); result < 0) return result;
+  auto made = std::make_shared<tMirror>(std::move(backEnd), storeClasses());
+  if (const HRESULT result = made->start(); result < 0) return result;
+  known = mirror = made;
+  return S_OK;
+}
+
+tMirror::tMirror(std::unique_ptr<tBackEnd> backEnd, const tClassTable& classes)
+    : _backEnd(std::move(backEnd)), _classes(classes) {}
+
+tMirror::~tMirror() {
+  {
+    std::lock_guard lock(_events);
+    _stopping = true;
+  }
+  wake();
+  // An observer may let go of the last configuration from within a notification.
+  if (_thread.joinable() && _thread.get_id() == std::this_thread::get_id()) _thread.detach();
+  if (_thread.joinable()) _thread.join();
+}
+
+HRESULT tMirror::start() {
+  _shared = static_cast<tShared*>(nQZPlatform::openSharedMemory("ksv-" + _backEnd->identity(), sizeof(tShared)));
+
+  tSnapshot snapshot;
+  if (const HRESULT result = _backEnd->load(snapshot); result < 0) return result;
+  for (auto& object : snapshot.objects) {
+    tRecord& record = _records[object.id];
+    record.classID = object.classID;
+    record.sequence = object.sequence;
+    record.entries.reserve(object.values.size());
+    for (auto& value : object.values)
+      record.entries.push_back({value.attribute, std::move(value.value), value.revision});
+    _byClass[object.classID].emplace(object.sequence, object.id);
+  }
+  _revision = snapshot.revision;
+  return S_OK;
+}
+
+void tMirror::refresh() {
+  if (_shared != nullptr && _shared->revision.load(std::memory_order_acquire) <= _revision.load()) return;
+  std::lock_guard writer(_writer);
+  catchUp();
+}
+
+void tMirror::catchUp() {
+  if (_shared != nullptr && _shared->revision.load(std::memory_order_acquire) <= _revision.load()) return;
+  std::vector<tCommitted> commits;
+  // A failure to read leaves the mirror as it was; the next read tries again.
+  if (_backEnd->changesSince(_revision, commits) < 0) return;
+  for (const tCommitted& commit : commits) take(commit, true);
+}
+
+const tMirror::tRecord* tMirror::find(const _GUID& id) const {
+  const auto found = _records.find(id);
+  return found == _records.end() ? nullptr : &found->second;
+}
+
+const std::map<u64, _GUID>* tMirror::ofClass(const _GUID& classID) const {
+  const auto found = _byClass.find(classID);
+  return found == _byClass.end() ? nullptr : &found->second;
+}
+
+void tMirror::take(const tCommitted& commit, bool announce) {
+  if (commit.revision <= _revision) return;
+  std::vector<tEvent> events;
+  {
+    std::unique_lock lock(_data);
+    for (const auto& created : commit.created) {
+      tRecord& record = _records[created.id];
+      record.classID = created.classID;
+      record.sequence = created.sequence;
+      _byClass[created.classID].emplace(created.sequence, created.id);
+      events.push_back({IksvStorageObserver::kCreated, created.id, created.classID});
+    }
+    for (const auto& write : commit.writes) {
+      const auto found = _records.find(write.object);
+      if (found == _records.end()) continue;
+      auto& entries = found->second.entries;
+      const auto place = std::lower_bound(entries.begin(), entries.end(), write.attribute,
+                                          [](const tEntry& entry, u32 wanted) { return entry.attribute < wanted; });
+      if (place != entries.end() && place->attribute == write.attribute) {
+        place->value = write.value;
+        place->revision = commit.revision;
+      } else {
+        entries.insert(place, {write.attribute, write.value, commit.revision});
+      }
+      const bool isNew = std::any_of(commit.created.begin(), commit.created.end(),
+                                     [&](const auto& created) { return created.id == write.object; });
+      const bool counted = std::any_of(events.begin(), events.end(), [&](const tEvent& event) {
+        return event.object == write.object && event.kind == IksvStorageObserver::kChanged;
+      });
+      if (!isNew && !counted) events.push_back({IksvStorageObserver::kChanged, write.object, found->second.classID});
+    }
+    for (const auto& deleted : commit.deleted) {
+      const auto found = _records.find(deleted.id);
+      if (found == _records.end()) continue;
+      _byClass[found->second.classID].erase(found->second.sequence);
+      _records.erase(found);
+      events.push_back({IksvStorageObserver::kDeleted, deleted.id, deleted.classID});
+    }
+    _revision = commit.revision;
+  }
+  if (!announce || events.empty()) return;
+  {
+    std::lock_guard lock(_events);
+    if (_observers.empty()) return;
+    _queue.push_back(std::move(events));
+  }
+  wake();
+}
+
+HRESULT tMirror::commit(const std::vector<tStep>& steps) {
+  std::lock_guard writer(_writer);
+  std::vector<tCommitted> caughtUp;
+  tCommitted mine;
+  const HRESULT result = _backEnd->apply(_revision, steps, caughtUp, mine);
+  for (const tCommitted& commit : caughtUp) take(commit, true);
+  if (result < 0) return result;
+  if (mine.revision > _revision) {
+    take(mine, true);
+    publish(mine.revision);
+  }
+  return S_OK;
+}
+
+void tMirror::publish(u64 revision) {
+  if (_shared == nullptr) return;
+  u64 known = _shared->revision.load();
+  while (known < revision && !_shared->revision.compare_exchange_weak(known, revision)) {
+  }
+  wake();
+}
+
+void tMirror::wake() {
+  tShared& shared = _shared != nullptr ? *_shared : _local;
+  shared.wakes.fetch_add(1);
+  futexWake(shared.wakes);
+}
+
+HRESULT tMirror::addObserver(u32 mask, const _GUID& classID, IksvStorageObserver* observer, const void* owner) {
+  if (observer == nullptr) return E_POINTER;
+  if (_classes.find(classID) == nullptr) return kKSVUnknownClass;
+  std::lock_guard lock(_events);
+  _observers.push_back({mask, classID, observer, owner});
+  if (!_thread.joinable()) _thread = std::thread([this] { watch(); });
+  return S_OK;
+}
+
+HRESULT tMirror::removeObserver(IksvStorageObserver* observer, u32 count) {
+  std::vector<tRegistration> removed;
+  std::lock_guard lock(_events);
+  for (auto place = _observers.begin(); count != 0 && place != _observers.end();) {
+    if (place->observer.raw() == observer) {
+      removed.push_back(std::move(*place));
+      place = _observers.erase(place);
+      --count;
+    } else {
+      ++place;
+    }
+  }
+  return removed.empty() ? E_INVALIDARG : S_OK;
+}
+
+void tMirror::closeObservers(const void* owner) {
+  std::vector<tRegistration> closed;
+  {
+    std::lock_guard lock(_events);
+    for (auto place = _observers.begin(); place != _observers.end();) {
+      if (place->owner == owner) {
+        closed.push_back(std::move(*place));
+        place = _observers.erase(place);
+      } else {
+        ++place;
+      }
+    }
+  }
+  for (const tRegistration& registration : closed) registration.observer->onStorageClosed();
+}
+
+bool tMirror::isDone() {
+  refresh();
+  std::lock_guard lock(_events);
+  return _queue.empty() && !_delivering;
+}
+
+void tMirror::watch() {
+  tShared& shared = _shared != nullptr ? *_shared : _local;
+  for (;;) {
+    const u32 wakes = shared.wakes.load();
+    {
+      std::lock_guard lock(_events);
+      if (_stopping) return;
+    }
+    refresh();
+    deliver();
+    futexWait(shared.wakes, wakes, _shared != nullptr ? kLongestSleep : kPollWithoutSharedMemory);
+  }
+}
+
+void tMirror::deliver() {
+  for (;;) {
+    std::vector<tEvent> events;
+    std::vector<tRegistration> observers;
+    {
+      std::lock_guard lock(_events);
+      if (_queue.empty()) {
+        _delivering = false;
+        return;
+      }
+      events = std::move(_queue.front());
+      _queue.pop_front();
+      _delivering = true;
+      observers = _observers;
+    }
+    for (const tRegistration& registration : observers) {
+      bool begun = false;
+      for (const tEvent& event : events) {
+        if ((registration.mask & event.kind) == 0 || !_classes.isDerived(event.classID, registration.classID)) continue;
+        if (!begun) registration.observer->onCommitBegin();
+        begun = true;
+        if (event.kind == IksvStorageObserver::kCreated) registration.observer->onObjectCreated(event.object);
+        if (event.kind == IksvStorageObserver::kDeleted) registration.observer->onObjectDeleted(event.object);
+        if (event.kind == IksvStorageObserver::kChanged) registration.observer->onObjectChanged(event.object);
+      }
+      if (begun) registration.observer->onCommitEnd();
+    }
+  }
+}
+
+void tMirror::attach(tConfiguration* configuration) {
+  std::lock_guard lock(_others);
+  _configurations.insert(configuration);
+}
+
+void tMirror::detach(tConfiguration* configuration) {
+  std::lock_guard lock(_others);
+  _configurations.erase(configuration);
+}
+
+void tMirror::forEachConfiguration(const std::function<void(tConfiguration&)>& visit) {
+  // Held throughout, so that none of them goes away meanwhile.
+  std::lock_guard lock(_others);
+  for (tConfiguration* configuration : _configurations) visit(*configuration);
+}
+
+void tMirror::setReceiver(const _GUID& receiver, IksvBlockReceiver* target) {
+  std::lock_guard lock(_others);
+  if (target == nullptr) {
+    _receivers.erase(receiver);
+  } else {
+    _receivers[receiver] = target;
+  }
+}
+
+nQZPlatform::tRef<IksvBlockReceiver> tMirror::receiver(const _GUID& receiver) {
+  std::lock_guard lock(_others);
+  const auto found = _receivers.find(receiver);
+  return found == _receivers.end() ? nullptr : found->second;
+}
+
+}  // namespace nQZStore

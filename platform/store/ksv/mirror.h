@@ -1,0 +1,135 @@
+// The committed objects of one storage, mirrored in memory once per process, and what goes with the storage rather
+// than with one opened configuration: its observers, its receivers of posted blocks, and its thread.
+//
+// A block of shared memory carries the newest revision that any process has committed, so that a read that finds it
+// unchanged makes no system call. Committers wake those that wait on it, so observers hear of a commit at once and an
+// idle store sleeps.
+//
+// Any thread. Readers hold data() shared while they look at records.
+#pragma once
+
+#include <qzplatform/ksv.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <shared_mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "backEnd.h"
+#include "classes.h"
+
+namespace nQZStore {
+
+class tConfiguration;
+
+class tMirror {
+ public:
+  struct tEntry {
+    u32 attribute = 0;
+    tValue value;
+    u64 revision = 0;
+  };
+  struct tRecord {
+    _GUID classID{};
+    u64 sequence = 0;
+    // By attribute.
+    std::vector<tEntry> entries;
+
+    const tEntry* find(u32 attribute) const;
+  };
+
+  // The mirror of the storage in that file, shared by all its configurations in this process.
+  static HRESULT open(const std::string& path, std::shared_ptr<tMirror>& mirror);
+
+  tMirror(std::unique_ptr<tBackEnd> backEnd, const tClassTable& classes);
+  tMirror(const tMirror&) = delete;
+  tMirror& operator=(const tMirror&) = delete;
+  ~tMirror();
+
+  const tClassTable& classes() const { return _classes; }
+
+  // Brings the mirror up to the newest commit of any process.
+  void refresh();
+
+  std::shared_mutex& data() { return _data; }
+  const tRecord* find(const _GUID& id) const;
+  // The objects of exactly that class, by order of creation.
+  const std::map<u64, _GUID>* ofClass(const _GUID& classID) const;
+
+  // Applies the steps as one commit, atomically and durably. On a failure nothing has changed.
+  HRESULT commit(const std::vector<tStep>& steps);
+
+  HRESULT addObserver(u32 mask, const _GUID& classID, IksvStorageObserver* observer, const void* owner);
+  HRESULT removeObserver(IksvStorageObserver* observer, u32 count);
+  // Tells each observer that `owner` registered that its storage has closed, and drops it.
+  void closeObservers(const void* owner);
+  // Whether every commit so far has been seen and announced.
+  bool isDone();
+
+  void attach(tConfiguration* configuration);
+  void detach(tConfiguration* configuration);
+  void forEachConfiguration(const std::function<void(tConfiguration&)>& visit);
+
+  void setReceiver(const _GUID& receiver, IksvBlockReceiver* target);
+  nQZPlatform::tRef<IksvBlockReceiver> receiver(const _GUID& receiver);
+
+ private:
+  struct tShared {
+    std::atomic<u64> revision;
+    std::atomic<u32> wakes;
+  };
+  struct tEvent {
+    u32 kind = 0;
+    _GUID object{};
+    _GUID classID{};
+  };
+  struct tRegistration {
+    u32 mask = 0;
+    _GUID classID{};
+    nQZPlatform::tRef<IksvStorageObserver> observer;
+    const void* owner = nullptr;
+  };
+
+  HRESULT start();
+  // With _writer held.
+  void catchUp();
+  void take(const tCommitted& commit, bool announce);
+  void publish(u64 revision);
+  void wake();
+  void watch();
+  void deliver();
+
+  std::unique_ptr<tBackEnd> _backEnd;
+  const tClassTable& _classes;
+
+  // Serialises the back end and every change of the records.
+  std::mutex _writer;
+  std::shared_mutex _data;
+  std::unordered_map<_GUID, tRecord> _records;
+  std::unordered_map<_GUID, std::map<u64, _GUID>> _byClass;
+  std::atomic<u64> _revision{0};
+
+  tShared* _shared = nullptr;
+  tShared _local{};
+
+  std::mutex _events;
+  std::condition_variable _announced;
+  std::vector<tRegistration> _observers;
+  std::deque<std::vector<tEvent>> _queue;
+  bool _delivering = false;
+  bool _stopping = false;
+  std::thread _thread;
+
+  std::mutex _others;
+  std::set<tConfiguration*> _configurations;
+  std::map<_GUID, nQZPlatform::tRef<IksvBlockReceiver>> _receivers;
+};
+
+}  // namespace nQZStore

@@ -1,0 +1,545 @@
+// The local back end: one SQLite file in WAL mode with synchronous=FULL, so that a commit that has returned survives a
+// kill or a power cut, and one that has not leaves nothing behind.
+//
+// Every row carries the revision of the commit that wrote it, and deletions leave a row of their own, so "what changed
+// since revision r" is three range reads on indexes and grows with the changes, not with the storage.
+#include <fcntl.h>
+#include <qzplatform/guid.h>
+#include <qzplatform/traceLine.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+#include "backEnd.h"
+
+namespace nQZStore {
+namespace {
+
+// 'QZKV' in the header's application field tells our files from those of other programs.
+constexpr u32 kApplicationID = 0x515A4B56;
+constexpr u32 kFormat = 1;
+
+constexpr const char* kSchema = R"(
+  PRAGMA application_id = 1364872022;
+  PRAGMA user_version = 1;
+  CREATE TABLE state(revision INTEGER NOT NULL);
+  INSERT INTO state VALUES(0);
+  CREATE TABLE objects(sequence INTEGER PRIMARY KEY AUTOINCREMENT, id BLOB NOT NULL UNIQUE, class BLOB NOT NULL,
+                       created INTEGER NOT NULL);
+  CREATE INDEX objectsByRevision ON objects(created);
+  CREATE TABLE attributes(object INTEGER NOT NULL, attribute INTEGER NOT NULL, value BLOB NOT NULL,
+                          revision INTEGER NOT NULL, PRIMARY KEY(object, attribute)) WITHOUT ROWID;
+  CREATE INDEX attributesByRevision ON attributes(revision);
+  CREATE TABLE deleted(id BLOB PRIMARY KEY, class BLOB NOT NULL, revision INTEGER NOT NULL);
+  CREATE INDEX deletedByRevision ON deleted(revision);
+)";
+static_assert(kApplicationID == 1364872022);
+
+void trace(const std::string& path, std::string_view what) {
+  nQZPlatform::traceLine("ksv", path + ": " + std::string(what));
+}
+
+u32 bigEndian(const u8* bytes, int size) {
+  u32 value = 0;
+  for (int i = 0; i < size; ++i) value = value << 8 | bytes[i];
+  return value;
+}
+
+// Looks at the header only, so that a file that is not ours is never handed to SQLite, which might write to it.
+// Gives nothing for a file that looks sound.
+std::optional<std::string> problemWithHeader(const std::string& path) {
+  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return "cannot be read: " + std::string(std::strerror(errno));
+  struct stat about {};
+  std::array<u8, 100> header{};
+  const bool read = ::fstat(file, &about) == 0 && ::pread(file, header.data(), header.size(), 0) == 100;
+  ::close(file);
+
+  if (!read) return "is damaged: it is too short to be a storage";
+  if (std::memcmp(header.data(), "SQLite format 3", 16) != 0) return "is no storage";
+  if (bigEndian(&header[68], 4) != kApplicationID) return "belongs to another program";
+  if (bigEndian(&header[60], 4) > kFormat) return "is of a newer format than this store reads";
+  if (bigEndian(&header[60], 4) != kFormat || header[18] != 2 || header[19] != 2)
+    return "is damaged: its header is wrong";
+
+  u32 pageSize = bigEndian(&header[16], 2);
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return "is damaged: its header is wrong";
+  const u64 size = static_cast<u64>(about.st_size);
+  // The page count in the header holds when the header says so; pages written since may be in the log beside it.
+  const bool countHolds = bigEndian(&header[92], 4) == bigEndian(&header[24], 4);
+  if (size % pageSize != 0 || (countHolds && size < u64{bigEndian(&header[28], 4)} * pageSize)) {
+    return "is damaged: it is shorter than its header says";
+  }
+  return std::nullopt;
+}
+
+class tStatement {
+ public:
+  tStatement() = default;
+  tStatement(const tStatement&) = delete;
+  tStatement& operator=(const tStatement&) = delete;
+  ~tStatement() { sqlite3_finalize(_statement); }
+
+  int prepare(sqlite3* database, const char* sql) {
+    return sqlite3_prepare_v3(database, sql, -1, SQLITE_PREPARE_PERSISTENT, &_statement, nullptr);
+  }
+
+  tStatement& bind(int index, i64 value) {
+    sqlite3_bind_int64(_statement, index, value);
+    return *this;
+  }
+  tStatement& bind(int index, const _GUID& id) {
+    sqlite3_bind_blob(_statement, index, &id, sizeof id, SQLITE_TRANSIENT);
+    return *this;
+  }
+  tStatement& bind(int index, const std::vector<u8>& bytes) {
+    // A zero-length blob must not become NULL.
+    sqlite3_bind_blob(_statement, index, bytes.empty() ? "" : static_cast<const void*>(bytes.data()),
+                      static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+
+  // SQLITE_ROW or SQLITE_DONE, else a failure.
+  int step() { return sqlite3_step(_statement); }
+  void reset() {
+    sqlite3_reset(_statement);
+    sqlite3_clear_bindings(_statement);
+  }
+
+  i64 number(int column) const { return sqlite3_column_int64(_statement, column); }
+  bool guid(int column, _GUID& id) const {
+    if (sqlite3_column_bytes(_statement, column) != sizeof id) return false;
+    std::memcpy(&id, sqlite3_column_blob(_statement, column), sizeof id);
+    return true;
+  }
+  bool value(int column, tKind kind, tValue& value) const {
+    const void* bytes = sqlite3_column_blob(_statement, column);
+    return decode(kind, static_cast<const u8*>(bytes), static_cast<size_t>(sqlite3_column_bytes(_statement, column)),
+                  value);
+  }
+
+ private:
+  sqlite3_stmt* _statement = nullptr;
+};
+
+// Resets a statement at the end of a scope, so that it holds no read lock.
+class tRun {
+ public:
+  explicit tRun(tStatement& statement) : _statement(statement) {}
+  ~tRun() { _statement.reset(); }
+  tStatement* operator->() { return &_statement; }
+
+ private:
+  tStatement& _statement;
+};
+
+HRESULT resultOf(int code) {
+  switch (code & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return S_OK;
+    case SQLITE_FULL:
+      return kKSVStorageFull;
+    case SQLITE_NOMEM:
+      return E_OUTOFMEMORY;
+    default:
+      return E_FAIL;
+  }
+}
+
+class tSQLiteBackEnd final : public tBackEnd {
+ public:
+  explicit tSQLiteBackEnd(std::string path) : _path(std::move(path)) {}
+
+  ~tSQLiteBackEnd() override {
+    _statements.clear();
+    if (_database != nullptr) {
+      if (_refused) sqlite3_db_config(_database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      sqlite3_close_v2(_database);
+    }
+    if (_lock >= 0) ::close(_lock);
+  }
+
+  HRESULT open() {
+    if (::access(_path.c_str(), F_OK) != 0 && errno == ENOENT) {
+      if (const HRESULT result = create(); result < 0) return result;
+    }
+    if (const auto problem = problemWithHeader(_path)) return refuse(*problem);
+
+    _lock = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat about {};
+    if (_lock < 0 || ::fstat(_lock, &about) != 0) return refuse("cannot be opened");
+    _identity = std::to_string(about.st_dev) + "-" + std::to_string(about.st_ino);
+
+    if (sqlite3_open_v2(_path.c_str(), &_database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      return refuse("cannot be opened: " + std::string(sqlite3_errmsg(_database)));
+    }
+    sqlite3_extended_result_codes(_database, 1);
+    sqlite3_busy_timeout(_database, 60'000);
+    if (sqlite3_exec(_database, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      return refuse("cannot be opened: " + std::string(sqlite3_errmsg(_database)));
+    }
+    if (!prepareAll()) return refuse("is damaged or not a storage: " + std::string(sqlite3_errmsg(_database)));
+    return S_OK;
+  }
+
+  std::string identity() const override { return _identity; }
+
+  HRESULT load(tSnapshot& snapshot) override {
+    snapshot = {};
+    const HRESULT result = readAll(snapshot);
+    if (result >= 0 || result == E_OUTOFMEMORY) return result;
+    return refuse("is damaged: " + std::string(sqlite3_errmsg(_database)));
+  }
+
+  HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) override {
+    commits.clear();
+    if (exec("BEGIN") != SQLITE_OK) return failure();
+    const HRESULT result = readChanges(revision, commits);
+    exec(result < 0 ? "ROLLBACK" : "COMMIT");
+    return result;
+  }
+
+  HRESULT apply(u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,
+                tCommitted& mine) override {
+    caughtUp.clear();
+    mine = {};
+    // Writers queue on a lock of their own, so that none of them ever meets a busy database.
+    tFileLock queue(_lock);
+    if (int code = exec("BEGIN IMMEDIATE"); code != SQLITE_OK) return failure(code);
+
+    HRESULT result = readChanges(revision, caughtUp);
+    u64 newest = 0;
+    if (result >= 0) result = currentRevision(newest);
+    if (result >= 0) {
+      mine.revision = newest + 1;
+      result = write(steps, mine);
+    }
+    const bool changed = !mine.created.empty() || !mine.writes.empty() || !mine.deleted.empty();
+    if (result >= 0 && changed) {
+      tRun update(_statements[kSetRevision]);
+      update->bind(1, static_cast<i64>(mine.revision));
+      result = update->step() == SQLITE_DONE ? S_OK : failure();
+    }
+    if (result >= 0 && changed) {
+      if (const int code = exec("COMMIT"); code != SQLITE_OK) result = failure(code);
+    }
+    if (result < 0 || !changed) {
+      if (sqlite3_get_autocommit(_database) == 0) exec("ROLLBACK");
+      const u64 newestSeen = caughtUp.empty() ? revision : caughtUp.back().revision;
+      mine = {};
+      mine.revision = result < 0 ? 0 : std::max(newest, newestSeen);
+    }
+    return result;
+  }
+
+ private:
+  enum tWhich {
+    kRevision,
+    kSetRevision,
+    kAllObjects,
+    kAllValues,
+    kCreatedSince,
+    kWrittenSince,
+    kDeletedSince,
+    kSequenceOf,
+    kValueOf,
+    kInsertObject,
+    kWriteValue,
+    kDeleteValues,
+    kDeleteObject,
+    kRecordDeletion,
+    kCount
+  };
+
+  class tFileLock {
+   public:
+    explicit tFileLock(int file) : _file(file) {
+      while (::flock(_file, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+    ~tFileLock() { ::flock(_file, LOCK_UN); }
+
+   private:
+    int _file;
+  };
+
+  bool prepareAll() {
+    static constexpr std::array<const char*, kCount> kSQL = {
+        "SELECT revision FROM state",
+        "UPDATE state SET revision = ?1",
+        "SELECT sequence, id, class FROM objects ORDER BY sequence",
+        "SELECT object, attribute, value, revision FROM attributes ORDER BY object, attribute",
+        "SELECT id, class, sequence, created FROM objects WHERE created > ?1 ORDER BY sequence",
+        "SELECT o.id, a.attribute, a.value, a.revision FROM attributes AS a JOIN objects AS o ON o.sequence = a.object "
+        "WHERE a.revision > ?1",
+        "SELECT id, class, revision FROM deleted WHERE revision > ?1",
+        "SELECT sequence, class FROM objects WHERE id = ?1",
+        "SELECT value, revision FROM attributes WHERE object = ?1 AND attribute = ?2",
+        "INSERT INTO objects(id, class, created) VALUES(?1, ?2, ?3)",
+        "INSERT OR REPLACE INTO attributes(object, attribute, value, revision) VALUES(?1, ?2, ?3, ?4)",
+        "DELETE FROM attributes WHERE object = ?1",
+        "DELETE FROM objects WHERE sequence = ?1",
+        "INSERT OR REPLACE INTO deleted(id, class, revision) VALUES(?1, ?2, ?3)",
+    };
+    _statements = std::vector<tStatement>(kCount);
+    for (int i = 0; i < kCount; ++i) {
+      if (_statements[i].prepare(_database, kSQL[i]) != SQLITE_OK) return false;
+    }
+    return true;
+  }
+
+  // A new file is made whole beside its place and then linked there, so that no process ever finds half of one.
+  HRESULT create() {
+    const std::string draft =
+        _path + ".new-" + std::to_string(::getpid()) + "-" + nQZPlatform::toString(nQZPlatform::generateGUID());
+    sqlite3* database = nullptr;
+    int code = sqlite3_open_v2(draft.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_exec(database, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_exec(database, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_exec(database, kSchema, nullptr, nullptr, nullptr);
+    const std::string message = database != nullptr ? sqlite3_errmsg(database) : "no memory";
+    if (sqlite3_close(database) != SQLITE_OK && code == SQLITE_OK) code = SQLITE_ERROR;
+
+    bool linked = false;
+    if (code == SQLITE_OK) {
+      const int file = ::open(draft.c_str(), O_RDONLY | O_CLOEXEC);
+      linked = file >= 0 && ::fsync(file) == 0 && ::link(draft.c_str(), _path.c_str()) == 0;
+      if (file >= 0) ::close(file);
+    }
+    const int linkError = errno;
+    ::unlink(draft.c_str());
+    ::unlink((draft + "-wal").c_str());
+    ::unlink((draft + "-shm").c_str());
+    if (code != SQLITE_OK) {
+      trace(_path, "cannot be created: " + message);
+      return resultOf(code) < 0 ? resultOf(code) : E_FAIL;
+    }
+    // Another process may have been quicker; then its file holds.
+    if (!linked && linkError != EEXIST) {
+      trace(_path, "cannot be created: " + std::string(std::strerror(linkError)));
+      return E_FAIL;
+    }
+    return S_OK;
+  }
+
+  HRESULT refuse(const std::string& why) {
+    _refused = true;
+    trace(_path, why);
+    return E_FAIL;
+  }
+
+  int exec(const char* sql) { return sqlite3_exec(_database, sql, nullptr, nullptr, nullptr); }
+
+  HRESULT failure(int code = SQLITE_ERROR) {
+    const HRESULT result = resultOf(code == SQLITE_ERROR ? sqlite3_extended_errcode(_database) : code);
+    return result < 0 ? result : E_FAIL;
+  }
+
+  HRESULT currentRevision(u64& revision) {
+    tRun read(_statements[kRevision]);
+    if (read->step() != SQLITE_ROW) return failure();
+    revision = static_cast<u64>(read->number(0));
+    return S_OK;
+  }
+
+  HRESULT readAll(tSnapshot& snapshot) {
+    if (exec("BEGIN") != SQLITE_OK) return failure();
+    HRESULT result = currentRevision(snapshot.revision);
+    if (result >= 0) result = readObjects(snapshot);
+    exec(result < 0 ? "ROLLBACK" : "COMMIT");
+    return result;
+  }
+
+  HRESULT readObjects(tSnapshot& snapshot) {
+    tRun objects(_statements[kAllObjects]);
+    int code = SQLITE_ROW;
+    while ((code = objects->step()) == SQLITE_ROW) {
+      tSnapshot::tObject& object = snapshot.objects.emplace_back();
+      object.sequence = static_cast<u64>(objects->number(0));
+      if (!objects->guid(1, object.id) || !objects->guid(2, object.classID)) return E_FAIL;
+    }
+    if (code != SQLITE_DONE) return failure(code);
+
+    // Both come in the order of sequence, so one pass joins them.
+    tRun values(_statements[kAllValues]);
+    size_t next = 0;
+    while ((code = values->step()) == SQLITE_ROW) {
+      const u64 sequence = static_cast<u64>(values->number(0));
+      while (next < snapshot.objects.size() && snapshot.objects[next].sequence < sequence) ++next;
+      if (next == snapshot.objects.size() || snapshot.objects[next].sequence != sequence) continue;
+      auto& entry = snapshot.objects[next].values.emplace_back();
+      entry.attribute = static_cast<u32>(values->number(1));
+      entry.revision = static_cast<u64>(values->number(3));
+      if (!values->value(2, kindOf(entry.attribute), entry.value)) return E_FAIL;
+    }
+    return code == SQLITE_DONE ? S_OK : failure(code);
+  }
+
+  HRESULT readChanges(u64 revision, std::vector<tCommitted>& commits) {
+    std::map<u64, tCommitted> byRevision;
+    const auto commitOf = [&](i64 number) -> tCommitted& {
+      tCommitted& commit = byRevision[static_cast<u64>(number)];
+      commit.revision = static_cast<u64>(number);
+      return commit;
+    };
+    int code = SQLITE_ROW;
+    {
+      tRun created(_statements[kCreatedSince]);
+      created->bind(1, static_cast<i64>(revision));
+      while ((code = created->step()) == SQLITE_ROW) {
+        tCommitted::tCreated object;
+        object.sequence = static_cast<u64>(created->number(2));
+        if (!created->guid(0, object.id) || !created->guid(1, object.classID)) return E_FAIL;
+        commitOf(created->number(3)).created.push_back(object);
+      }
+      if (code != SQLITE_DONE) return failure(code);
+    }
+    {
+      tRun written(_statements[kWrittenSince]);
+      written->bind(1, static_cast<i64>(revision));
+      while ((code = written->step()) == SQLITE_ROW) {
+        tCommitted::tWrite write;
+        write.attribute = static_cast<u32>(written->number(1));
+        if (!written->guid(0, write.object) || !written->value(2, kindOf(write.attribute), write.value)) return E_FAIL;
+        commitOf(written->number(3)).writes.push_back(std::move(write));
+      }
+      if (code != SQLITE_DONE) return failure(code);
+    }
+    {
+      tRun deleted(_statements[kDeletedSince]);
+      deleted->bind(1, static_cast<i64>(revision));
+      while ((code = deleted->step()) == SQLITE_ROW) {
+        tCommitted::tDeleted object;
+        if (!deleted->guid(0, object.id) || !deleted->guid(1, object.classID)) return E_FAIL;
+        commitOf(deleted->number(2)).deleted.push_back(object);
+      }
+      if (code != SQLITE_DONE) return failure(code);
+    }
+    for (auto& [number, commit] : byRevision) commits.push_back(std::move(commit));
+    return S_OK;
+  }
+
+  struct tFound {
+    i64 sequence = 0;
+    _GUID classID{};
+  };
+
+  HRESULT find(const _GUID& id, std::optional<tFound>& found) {
+    found.reset();
+    tRun read(_statements[kSequenceOf]);
+    read->bind(1, id);
+    const int code = read->step();
+    if (code == SQLITE_DONE) return S_OK;
+    tFound object;
+    if (code != SQLITE_ROW || !read->guid(1, object.classID)) return failure(code);
+    object.sequence = read->number(0);
+    found = object;
+    return S_OK;
+  }
+
+  // The stored list and its revision; an empty list of revision 0 when none was written.
+  HRESULT readList(i64 sequence, u32 attribute, tList& list, u64& revision) {
+    list.clear();
+    revision = 0;
+    tRun read(_statements[kValueOf]);
+    read->bind(1, sequence).bind(2, attribute);
+    const int code = read->step();
+    if (code == SQLITE_DONE) return S_OK;
+    tValue value;
+    if (code != SQLITE_ROW || !read->value(0, tKind::kList, value)) return failure(code);
+    list = std::get<tList>(std::move(value));
+    revision = static_cast<u64>(read->number(1));
+    return S_OK;
+  }
+
+  HRESULT store(i64 sequence, const _GUID& object, u32 attribute, tValue value, u64 revision,
+                std::map<std::pair<_GUID, u32>, tValue>& writes) {
+    tRun write(_statements[kWriteValue]);
+    write->bind(1, sequence).bind(2, attribute).bind(3, encode(value)).bind(4, static_cast<i64>(revision));
+    if (write->step() != SQLITE_DONE) return failure();
+    writes[{object, attribute}] = std::move(value);
+    return S_OK;
+  }
+
+  HRESULT write(const std::vector<tStep>& steps, tCommitted& mine) {
+    std::map<std::pair<_GUID, u32>, tValue> writes;
+    for (const tStep& step : steps) {
+      if (step.what == tStep::kCreate) {
+        tRun insert(_statements[kInsertObject]);
+        insert->bind(1, step.object).bind(2, step.classID).bind(3, static_cast<i64>(mine.revision));
+        if (insert->step() != SQLITE_DONE) return failure();
+        mine.created.push_back({step.object, step.classID, static_cast<u64>(sqlite3_last_insert_rowid(_database))});
+        continue;
+      }
+
+      std::optional<tFound> object;
+      if (const HRESULT result = find(step.object, object); result < 0) return result;
+      // What another commit deleted stays deleted.
+      if (!object) continue;
+
+      if (step.what == tStep::kDelete) {
+        tRun values(_statements[kDeleteValues]);
+        tRun row(_statements[kDeleteObject]);
+        tRun record(_statements[kRecordDeletion]);
+        values->bind(1, object->sequence);
+        row->bind(1, object->sequence);
+        record->bind(1, step.object).bind(2, object->classID).bind(3, static_cast<i64>(mine.revision));
+        if (values->step() != SQLITE_DONE || row->step() != SQLITE_DONE || record->step() != SQLITE_DONE) {
+          return failure();
+        }
+        std::erase_if(writes, [&](const auto& write) { return write.first.first == step.object; });
+        mine.deleted.push_back({step.object, object->classID});
+        continue;
+      }
+
+      tValue value = step.value;
+      if (step.what != tStep::kSet) {
+        tList list;
+        u64 revision = 0;
+        if (const HRESULT result = readList(object->sequence, step.attribute, list, revision); result < 0)
+          return result;
+        if (step.what == tStep::kReplaceList && revision > step.seenRevision) return kKSVListConflict;
+        const auto held = std::find(list.begin(), list.end(), step.member);
+        if (step.what == tStep::kAdd && held == list.end()) list.push_back(step.member);
+        if (step.what == tStep::kRemove && held != list.end()) list.erase(held);
+        if (step.what != tStep::kReplaceList) value = std::move(list);
+      }
+      if (const HRESULT result =
+              store(object->sequence, step.object, step.attribute, std::move(value), mine.revision, writes);
+          result < 0) {
+        return result;
+      }
+    }
+    for (auto& [where, value] : writes) mine.writes.push_back({where.first, where.second, std::move(value)});
+    return S_OK;
+  }
+
+  std::string _path;
+  std::string _identity;
+  sqlite3* _database = nullptr;
+  std::vector<tStatement> _statements;
+  int _lock = -1;
+  bool _refused = false;
+};
+
+}  // namespace
+
+HRESULT openSQLiteBackEnd(const std::string& path, std::unique_ptr<tBackEnd>& backEnd) {
+  auto opened = std::make_unique<tSQLiteBackEnd>(path);
+  const HRESULT result = opened->open();
+  if (result >= 0) backEnd = std::move(opened);
+  return result;
+}
+
+}  // namespace nQZStore

@@ -1,0 +1,48 @@
+// The store attributes that several areas name. An identifier carries its value's type in its top byte, so each
+// constant is typed, and a call of another type does not compile. Any thread.
+#pragma once
+
+#include <qzplatform/ksvEZPtr.h>
+
+namespace nQZORVEX100 {
+
+using nQZPlatform::tAttribute;
+using nQZPlatform::tListAttribute;
+using nQZPlatform::tReferenceAttribute;
+using nQZPlatform::tTextAttribute;
+
+// States of a device.
+// 1 while a product instance, a slot object or a bus is in use.
+inline constexpr tAttribute<i32> kInstanceInUseAttribute{0x5AC00009};
+inline constexpr tAttribute<i32> kPresentAttribute{0x5AC00011};
+inline constexpr tAttribute<u32> kDriverLoadedAttribute{0x58C00023};
+// Configured but not present.
+inline constexpr tAttribute<u32> kPhantomAttribute{0x58C00025};
+inline constexpr tAttribute<u32> kCreateDriverForPhantomAttribute{0x58C00026};
+// Removed by the clean-up of temporary phantoms.
+inline constexpr tAttribute<u32> kTemporaryPhantomAttribute{0x58C00028};
+
+// Identity.
+inline constexpr tAttribute<u32> kProductNumberAttribute{0x58C00010};
+inline constexpr tTextAttribute kDisplayNameAttribute{0xB8C0000B};
+// Unique without regard to case.
+inline constexpr tTextAttribute kDeviceIdentifierAttribute{0xB8C00032};
+
+// Accessory configurations: the link of a device, an accessory and a connector.
+inline constexpr tReferenceAttribute kAccessoryDeviceAttribute{0x20C0001E};
+inline constexpr tReferenceAttribute kAccessoryAttribute{0x20C0001F};
+inline constexpr tAttribute<u32> kAccessoryConnectorAttribute{0x58C00021};
+inline constexpr tListAttribute kAccessorySettingsAttribute{0xEEC00020};
+
+// Relations.
+// Sorted by device identifier.
+inline constexpr tListAttribute kChildrenAttribute{0xEEC0000C};
+// A device's capability objects, and a capability's sub-objects.
+inline constexpr tListAttribute kCapabilitiesAttribute{0xEEC00014};
+inline constexpr tListAttribute kLYNTBusMembersAttribute{0xEEC0001F};
+// Always read filtered by class: a device's physical channels, an accessory's connection points.
+inline constexpr tListAttribute kSubObjectsAttribute{0xEEC00033};
+// A child's references back to its parents.
+inline constexpr tListAttribute kParentsAttribute{0xEEC001A4};
+
+}  // namespace nQZORVEX100
