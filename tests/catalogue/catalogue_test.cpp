@@ -64,7 +64,7 @@ constexpr std::string_view kProducts = R"(
 name = "product"
 id = "00000000-0000-0000-0000-0000000000B1"
 parent = "base"
-attributes = { DisplayName = "Pro", Gains = [1, 10.5] }
+attributes = { DisplayName = "Prö", Gains = [1, 10.5] }
 defaults = { Count = 7, Weights = [0.5, 2] }
 [[class.parts.Parts]]
 class = "base"
@@ -86,7 +86,7 @@ TEST(Catalogue, ReadsClassesWithTheirAttributesDefaultsAndParts) {
   const tCatalogueClass* product = classNamed(read.files, "product");
   ASSERT_NE(product, nullptr);
   EXPECT_EQ(product->parent, guid("00000000-0000-0000-0000-0000000000B0"));
-  EXPECT_EQ(product->classAttributes.at(10690), tClassValue(std::u16string(u"Pro")));
+  EXPECT_EQ(product->classAttributes.at(10690), tClassValue(std::u16string(u"Prö")));
   EXPECT_EQ(product->classAttributes.at(20001), tClassValue(std::vector<f64>{1, 10.5}));
   EXPECT_EQ(product->classObject.classID, product->id);
   EXPECT_EQ(product->classObject.values.at(0x58C00010), tStoredValue(u32{7}));
