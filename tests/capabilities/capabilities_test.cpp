@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "store/classes.h"
 #include "support/process.h"
@@ -364,6 +365,22 @@ TEST(ClearCaches, DestroysTheTableAndTheNextUseLoadsItAgain) {
   EXPECT_EQ(clearCaches(), 0);
   EXPECT_EQ(allClasses().size(), classes);
   EXPECT_EQ(derives(kKetra16, kDeviceCLSID), 1U);
+}
+
+TEST(ClearCaches, ThreadsThatAskAtOnceShareOneTable) {
+  clearCaches();
+  std::vector<tStatDevCapHierarchyTable*> tables(8);
+  std::vector<std::thread> threads;
+  for (auto& instance : tables) {
+    threads.emplace_back([&instance] {
+      tStatus2 status;
+      instance = getStatDevCapHierarchyTableInstance(status);
+      EXPECT_EQ(status.code(), 0);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_NE(tables[0], nullptr);
+  EXPECT_EQ(std::count(tables.begin(), tables.end(), tables[0]), 8);
 }
 
 }  // namespace
