@@ -178,6 +178,10 @@ TEST(Catalogue, InstalledFilesHoldEverySampleProductWithoutAMistake) {
     EXPECT_EQ(channels == product->classObject.parts.end() ? 0 : channels->second.size(), p.parts) << p.name;
   }
   EXPECT_TRUE(classNamed(read.files, "TEDS-C8")->classObject.parts.empty()) << "it is deleted without a cascade";
+
+  const auto& connectionPoints = classNamed(read.files, "TB-68")->classObject.parts.at(0xEEC00033);
+  ASSERT_EQ(connectionPoints.size(), 2U);
+  EXPECT_EQ(connectionPoints[1].values.at(0xE2C06015), tStoredValue(std::vector<f64>{1, 10, 100}));
 }
 
 }  // namespace
