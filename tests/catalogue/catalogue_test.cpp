@@ -156,6 +156,8 @@ TEST(Catalogue, InstalledFilesHoldEverySampleProductWithoutAMistake) {
   ASSERT_EQ(read.files.size(), 3U);
   EXPECT_EQ(read.files[2].path.filename(), "legacy.toml");
   EXPECT_TRUE(read.files[2].isCompatibility);
+  ASSERT_EQ(installedCatalogue().size(), 3U) << "the shared folder is the installed one";
+  EXPECT_TRUE(fs::equivalent(installedCatalogue()[1].path, read.files[1].path));
 
   const struct {
     std::string_view name;
