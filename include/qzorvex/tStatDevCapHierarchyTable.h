@@ -132,7 +132,7 @@ class QZ_EXPORT tStatDevCapHierarchyTable {
   void getSDCIsCompatibilityFromClass(const _GUID& classID, u32& isCompatibility, tStatus2& status) const noexcept;
 
  private:
-  struct tData;
+  struct QZ_HIDDEN tData;
   std::unique_ptr<tData> _data;
 };
 
