@@ -8,18 +8,8 @@
 
 #include "foundation/qztruv/tVirtualDataReader.h"
 #include "foundation/qztruv/tVirtualDataWriter.h"
+#include "support/allocations.h"
 #include "support/testing.h"
-
-// Every allocation of this program fails while this is set.
-static std::atomic<bool> gAllocationsFail{false};
-
-void* operator new(std::size_t size) {
-  if (gAllocationsFail.load(std::memory_order_relaxed)) throw std::bad_alloc();
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace nQZTRUV100 {
 namespace {
@@ -28,9 +18,8 @@ using tBytes = std::vector<u8>;
 
 // Runs `action` with every allocation failing.
 void withoutMemory(const std::function<void()>& action) {
-  gAllocationsFail = true;
+  const nQZTest::tFailingAllocations failing(~u64{0});
   action();
-  gAllocationsFail = false;
 }
 
 tBytes written(const std::function<void(tVirtualDataWriter&, i32&)>& write, i32* code = nullptr) {
