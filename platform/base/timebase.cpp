@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ratio>
+#include <thread>
 #include <type_traits>
 
 namespace nQZPlatform {
@@ -51,6 +52,11 @@ u64 tTimerTimebaseEfficient::getCounterValue(i32* /*status*/) const {
   using tClock = std::chrono::steady_clock;
   static_assert(std::is_same_v<tClock::period, std::nano>);
   return static_cast<u64>(tClock::now().time_since_epoch().count());
+}
+
+void tThreadUtility::sleep(u32 milliseconds) noexcept {
+  // sleep_for resumes after a signal until the whole time has passed.
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 }  // namespace nQZPlatform

@@ -1,4 +1,4 @@
-// Time units and the clock that waits and time-outs are measured with. Any thread.
+// Time units, the clock that waits and time-outs are measured with, and sleeps. Any thread.
 #pragma once
 
 #include <qzplatform/types.h>
@@ -48,6 +48,11 @@ class QZ_EXPORT tTimerTimebaseEfficient final : public iTimerTimebase {
   tTimerTimeUnit getResolutionTimeUnit(i32* status) const override;
   u64 getResolutionValue(i32* status) const override;
   u64 getCounterValue(i32* status) const override;
+};
+
+struct QZ_EXPORT tThreadUtility {
+  // Sleeps for at least that long, also through signals.
+  static void sleep(u32 milliseconds) noexcept;
 };
 
 }  // namespace nQZPlatform
