@@ -128,8 +128,8 @@ void postToDeviceLoader(const IksvStorageEZPtr& storage, const nQZPlatform::tByt
     HRESULT result = storage.queryInterface(services);
     if (result >= 0) result = services.queryInterface(extension);
     if (result < 0) return status.setCode(result);
-    status.setCode(codeOfStoreResult(extension->post(1, IksvStorageExtension::kDeviceLoader,
-                                                     static_cast<u32>(block.size()), block.data())));
+    status.setCode(codeOfStoreResult(
+        extension->post(1, IksvStorageExtension::kDeviceLoader, static_cast<u32>(block.size()), block.data())));
   });
 }
 

@@ -170,14 +170,11 @@ TEST(FindFirstNotOf, SkipsTheSet) {
 }
 
 TEST(NumberText, WritesDigitsInAnyRadix) {
+  const std::u16string ones(32, u'1');
   const struct {
     u32 value, radix;
     std::u16string_view text;
-  } cases[] = {{255, 16, u"FF"},
-               {0, 2, u"0"},
-               {4294967295, 2, std::u16string(32, u'1')},
-               {35, 36, u"Z"},
-               {4294967295, 10, u"4294967295"},
+  } cases[] = {{255, 16, u"FF"}, {0, 2, u"0"}, {4294967295, 2, ones}, {35, 36, u"Z"}, {4294967295, 10, u"4294967295"},
                {8, 8, u"10"}};
   for (const auto& c : cases) EXPECT_EQ(IntegerToString(c.value, c.radix).view(), c.text) << c.value;
   for (const u32 radix : {0u, 1u, 37u}) EXPECT_EQ(thrownCode([&] { IntegerToString(1, radix); }), kUnableToConvert);

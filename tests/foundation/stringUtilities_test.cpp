@@ -1,5 +1,8 @@
 #include "foundation/qznesk/stringUtilities.h"
 
+#include <functional>
+
+#include "support/allocations.h"
 #include "support/testing.h"
 
 namespace nQZORVEX100 {
@@ -85,6 +88,33 @@ TEST(StringUtilities, FailInALanguageWithoutCodePageAndLeaveTheOutput) {
   EXPECT_EQ(status.code(), 0);
   EXPECT_EQ(wide, u"");
   EXPECT_EQ(narrow, "");
+}
+
+TEST(StringUtilities, ReportRunningOutOfMemoryAndLeaveTheOutput) {
+  // The output is long enough to need memory of its own.
+  const std::string narrowText(40, 'n');
+  const std::u16string wideText(40, u'w');
+  std::u16string wide = u"kept";
+  std::string narrow = "kept";
+  const struct {
+    const char* name;
+    std::function<void(tStatus2&)> convert;
+  } cases[] = {
+      {"narrowToWideString", [&](tStatus2& status) { narrowToWideString(narrowText, wide, status); }},
+      {"wideToNarrowString", [&](tStatus2& status) { wideToNarrowString(wideText, narrow, status); }},
+      {"utf8ToWideString", [&](tStatus2& status) { utf8ToWideString(narrowText, wide, status); }},
+  };
+  for (const auto& c : cases) {
+    tStatus2 status;
+    {
+      const nQZTest::tFailingAllocations failing(1);
+      c.convert(status);
+    }
+    EXPECT_EQ(nQZTest::originOf(status).substr(0, 23), "-50352 stringUtilities:") << c.name;
+    EXPECT_EQ(status.component(), "qznesk2u") << c.name;
+  }
+  EXPECT_EQ(wide, u"kept");
+  EXPECT_EQ(narrow, "kept");
 }
 
 TEST(StringUtilities, RunAfterAWarningAndNotAfterAnError) {

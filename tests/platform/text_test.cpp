@@ -1,3 +1,4 @@
+#include <qzplatform/home.h>
 #include <qzplatform/text.h>
 
 #include <cstdio>
@@ -166,10 +167,10 @@ TEST(CodePages, TakeTheMachinesFromTheSetting) {
                {"AnsiCodePage = 936", "936", "a8a6"},
                {"AnsiCodePage = 437", "65001", "c3a9"}};
   for (const auto& c : cases) {
-    writeFile(std::filesystem::path(std::getenv("QZ_HOME")) / "registry.toml",
-              "['Software\\Qzarin\\Platform']\n" + std::string(c.setting) + "\n");
+    writeFile(homeDirectory() / "registry.toml", "['Software\\Qzarin\\Platform']\n" + std::string(c.setting) + "\n");
     EXPECT_TRUE(succeedsInNewProcess(UsesTheCodePageOfTheSetting, {c.codePage, c.bytes})) << c.setting;
   }
+  std::filesystem::remove(homeDirectory() / "registry.toml");
 }
 
 TEST(Unicode, ReplacesWhatIsMalformed) {

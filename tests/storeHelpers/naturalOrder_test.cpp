@@ -29,6 +29,7 @@ TEST(NaturalCompare, OrdersNumbersByValueAndLettersWithoutCase) {
       {u"Dev_1", u"DevA", +1},              // '_' sorts after upper case
       {u"2147483647", u"99999999999", -1},  // saturation, then length
       {u"\u00E9", u"\u00C9", +1},           // no case beyond ASCII
+      {u"1a", u"01", 0},  // equal numbers leave it to the lengths, so ties do not chain: "01" ties "1b" as well
   };
   for (const auto& c : cases) {
     EXPECT_EQ(signOf(naturalCompare(c.a, c.b)), c.sign) << printable(c.a) << " : " << printable(c.b);

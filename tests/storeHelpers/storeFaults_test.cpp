@@ -3,6 +3,8 @@
 #include <deque>
 
 #include "scriptedStore.h"
+#include "store/attributes.h"
+#include "store/classes.h"
 #include "store/storeHelpers.h"
 #include "support/testing.h"
 
@@ -26,8 +28,9 @@ class tGraph {
         {kOwnedList.id, IksvAttributeDefinition::kReferenceList, IksvAttributeDefinition::kOwning});
   }
 
-  tScriptedObject* make(u32 number) {
-    auto* object = new tScriptedObject(idOf(number));
+  tScriptedObject* make(u32 number) { return make(idOf(number)); }
+  tScriptedObject* make(const _GUID& id) {
+    auto* object = new tScriptedObject(id);
     *_objects.emplace_back().out() = object;
     object->classObject = _class;
     return object;
@@ -57,6 +60,27 @@ TEST(CascadeDelete, ReportsAWalkThatCouldNotReadWhatIsOwned) {
   collectOwnedObjects(root, collected, status);
   EXPECT_EQ(status.code(), kErrorObjectMissing);
   EXPECT_THAT(collected, testing::ElementsAre(idOf(1), idOf(2)));
+}
+
+// Even where the store calls the root's list of parents owning, a child leads nowhere through it.
+TEST(CascadeDelete, NeverFollowsAChildsParents) {
+  tGraph graph;
+  tScriptedObject* root = graph.make(kParentsDeclaringGUID);
+  root->declared.push_back(
+      {kParentsAttribute.id, IksvAttributeDefinition::kReferenceList, IksvAttributeDefinition::kOwning});
+  tScriptedObject* parent = graph.make(1);
+  tScriptedObject* child = graph.make(2);
+  parent->classObject->base = root;
+  parent->lists[kOwnedList.id] = {child};
+  child->lists[kParentsAttribute.id] = {parent, graph.make(3)};
+
+  std::vector<_GUID> collected;
+  tStatus2 status;
+  collectOwnedObjects(child, collected, status);
+  EXPECT_THAT(collected, testing::ElementsAre(idOf(2)));
+  collectOwnedObjects(parent, collected, status);
+  EXPECT_THAT(collected, testing::ElementsAre(idOf(2), idOf(1)));
+  EXPECT_EQ(status.code(), 0);
 }
 
 TEST(CascadeDelete, TriesEveryDeleteAndGivesTheLastFailure) {

@@ -30,9 +30,10 @@ TaskMemBasicString<Unit>::TaskMemBasicString(const Unit* text) : TaskMemBasicStr
 
 template <typename Unit>
 TaskMemBasicString<Unit>::TaskMemBasicString(const Unit* text, u32 count) {
+  if (text == nullptr) count = 0;
   _begin = allocate(count);
-  if (text != nullptr) std::copy_n(text, count, _begin);
-  _end = _capacityEnd = _begin + (text != nullptr ? count : 0);
+  std::copy_n(text, count, _begin);
+  _end = _capacityEnd = _begin + count;
   *_end = Unit{};
 }
 

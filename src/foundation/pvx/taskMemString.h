@@ -27,15 +27,16 @@ class TaskMemBasicString {
  public:
   TaskMemBasicString() : TaskMemBasicString(nullptr, 0) {}
   TaskMemBasicString(const TaskMemBasicString& other) : TaskMemBasicString(other.c_str(), other.length()) {}
-  // Null counts as empty.
+  // Null counts as empty, also with a count.
   TaskMemBasicString(const Unit* text);  // NOLINT(*-explicit-*): a C string is a string
   TaskMemBasicString(const Unit* text, u32 count);
   // In the machine's code page: a narrow string from wide text, a wide one from narrow text. Null counts as empty.
   explicit TaskMemBasicString(const std::conditional_t<sizeof(Unit) == 1, char16_t, char>* text);
-  template <typename Wide>
-  requires(std::same_as<Unit, char>&& std::same_as<Wide, char16_t>) explicit TaskMemBasicString(
-      const TaskMemBasicString<Wide>& wide)
-      : TaskMemBasicString(wide.c_str()) {}
+  // The narrow string of wide text.
+  template <std::same_as<char16_t> Wide>
+  explicit TaskMemBasicString(const TaskMemBasicString<Wide>& wide) : TaskMemBasicString(wide.c_str()) {
+    static_assert(sizeof(Unit) == 1, "a wide string is made from narrow text only");
+  }
   ~TaskMemBasicString() { freeTaskMem(_begin); }
 
   TaskMemBasicString& operator=(const TaskMemBasicString& other) { return assign(other.c_str(), other.length()); }
