@@ -83,6 +83,9 @@ class QZ_EXPORT tTrelConfiguration {
   // `changed` 0.
   void getOfflineStorageComputingDeviceHostname(tName& hostname, tStatus2& status);
   void setOfflineStorageComputingDeviceHostname(const tName& hostname, u32& changed, tStatus2& status);
+  // Gives 0 and touches neither the session nor the status: every use of the secondary storage rereads the computing
+  // device's host by itself, so there is never anything to refresh.
+  u32 refreshOfflineStorageComputingDeviceHostname(tStatus2& status);
 
   // Empty for this computer's configuration; else the host, "a.b.c.d::RT::name" for a target, or the whole URL of an
   // offline storage.

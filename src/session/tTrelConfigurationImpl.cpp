@@ -1,7 +1,6 @@
 #include "session/tTrelConfigurationImpl.h"
 
-#include <chrono>
-#include <thread>
+#include <qzplatform/timebase.h>
 
 #include "session/componentListCache.h"
 #include "session/tSessionTokenManager.h"
@@ -139,14 +138,28 @@ void tTrelConfigurationImpl::getCurrentStorage(IksvStorageEZPtr& out) const {
   out = _primary;
 }
 
-tName tTrelConfigurationImpl::deviceHostname() const {
-  if (_secondaryRetriever) {
-    tStatus2 local;
-    IksvStorageEZPtr secondary;
-    _secondaryRetriever->retrieve(secondary, local);
-    if (local.ok()) return _secondaryRetriever->computingDeviceHostname();
-  }
-  return _hostname;
+IksvStorageEZPtr tTrelConfigurationImpl::getStorageForMode(tStorageMode mode) const {
+  if (mode == tStorageMode::kPrimary || mode == tStorageMode::kSession) return _primary;
+  return currentStorage();
+}
+
+std::optional<tName> tTrelConfigurationImpl::getTargetHostname(tStorageMode mode) const {
+  if (mode == tStorageMode::kSession || !_secondaryRetriever) return _hostname;
+  // The host and the storage must come from the same retrieval.
+  const std::lock_guard hold(perProcessMutex().mutex());
+  tStatus2 local;
+  IksvStorageEZPtr secondary;
+  _secondaryRetriever->retrieve(secondary, local);
+  if (!local.ok()) return _hostname;
+  // Without its configuration the computing device's host names nothing that the session could work on: the empty
+  // host would take this computer's configuration for it, and "0.0.0.0" no computer at all.
+  if (!secondary) return std::nullopt;
+  return _secondaryRetriever->computingDeviceHostname();
+}
+
+tName tTrelConfigurationImpl::cacheHostname() const {
+  // An offline session without a target works on its offline storage, which the session's own host names.
+  return getTargetHostname(tStorageMode::kCurrent).value_or(_hostname);
 }
 
 void tTrelConfigurationImpl::commit(tStatus2& status) {
@@ -219,7 +232,10 @@ void tTrelConfigurationImpl::incrementChangeNumbers(tStatus2& status) {
 
 namespace {
 
-void waitForPendingStorageChanges(IksvStorageEZPtr storage, tStatus2& status) {
+// How long to wait between asking the store whether the commits of others have all arrived.
+constexpr u32 kPendingChangesPollMs = 10;
+
+void waitForPendingStorageChanges(const IksvStorageEZPtr& storage, tStatus2& status) {
   if (!status.ok()) return;
   nQZPlatform::tRef<IksvPendingChanges> pending;
   const HRESULT found = storage.queryInterface(pending);
@@ -228,7 +244,7 @@ void waitForPendingStorageChanges(IksvStorageEZPtr storage, tStatus2& status) {
     u32 done = 0;
     status.setCode(nQZPlatform::codeOfStoreResult(pending->isDone(&done)));
     if (done != 0 || !status.ok()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    nQZPlatform::tThreadUtility::sleep(kPendingChangesPollMs);
   }
   if (status.ok()) status.setCode(nQZPlatform::codeOfStoreResult(pending->complete()));
 }
