@@ -92,10 +92,10 @@ tTrelConfigurationImpl::~tTrelConfigurationImpl() {
   // The workers of the asynchronous operations use the store through this session.
   _operations.reset();
   clearPluginCache();
-  if (_detector != nullptr) {
+  if (tKSVChangeDetector* detector = _detector.load(); detector != nullptr) {
     tStatus2 local;
-    _detector->unregisterFromStorage(local);
-    _detector->Release();
+    detector->unregisterFromStorage(local);
+    detector->Release();
   }
   _secondaryRetriever.reset();
   _primaryRetriever.reset();
@@ -175,13 +175,18 @@ void tTrelConfigurationImpl::revert(tStatus2& status) {
 }
 
 void tTrelConfigurationImpl::enableChangeDetection(tStatus2& status) {
-  if (!status.ok() || _detector != nullptr) return;
+  if (!status.ok()) return;
+  // Threads that enable it at once make one detector between them.
+  const std::lock_guard hold(perProcessMutex().mutex());
+  if (_detector.load() != nullptr) return;
+  tKSVChangeDetector* detector = nullptr;
   kUnit.guarded(status, 347, [&] {
-    _detector = new tKSVChangeDetector(_primary.raw(), &sharedChangeCounter());
-    _detector->AddRef();
+    detector = new tKSVChangeDetector(_primary.raw(), &sharedChangeCounter());
+    detector->AddRef();
   });
-  if (_detector == nullptr) return;
-  _detector->registerWithStorage(status);
+  if (detector == nullptr) return;
+  _detector.store(detector);
+  detector->registerWithStorage(status);
   if (_secondaryRetriever) _secondaryRetriever->enableChangeDetection(status);
 }
 
@@ -196,24 +201,26 @@ u32 answerChange(u32 value, u32& seen) {
 }  // namespace
 
 u32 tTrelConfigurationImpl::isChanged(u32& seen, tStatus2& status) {
-  if (_detector == nullptr) kUnit.raise(status, kErrorNotInitialized, 362);
+  const tKSVChangeDetector* detector = _detector.load();
+  if (detector == nullptr) kUnit.raise(status, kErrorNotInitialized, 362);
   if (!status.ok()) return 0;
   if (_secondaryRetriever) {
-    const tKSVChangeDetector* detector = _secondaryRetriever->detector();
+    const tKSVChangeDetector* secondary = _secondaryRetriever->detector();
     // Nothing watches the secondary storage yet, so nobody can say that it did not change.
-    if (detector == nullptr) return 1;
-    return answerChange(detector->value(), seen);
+    if (secondary == nullptr) return 1;
+    return answerChange(secondary->value(), seen);
   }
-  return answerChange(_detector->value(), seen);
+  return answerChange(detector->value(), seen);
 }
 
 u32 tTrelConfigurationImpl::isOfflineChanged(u32& seen, tStatus2& status) {
   if (!_secondaryRetriever || !status.ok()) return 0;
-  if (_detector == nullptr) {
+  const tKSVChangeDetector* detector = _detector.load();
+  if (detector == nullptr) {
     kUnit.raise(status, kErrorNotInitialized, 362);
     return 0;
   }
-  return answerChange(_detector->value(), seen);
+  return answerChange(detector->value(), seen);
 }
 
 void tTrelConfigurationImpl::notifyOfChange(tStatus2& status) {

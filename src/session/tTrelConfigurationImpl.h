@@ -19,6 +19,7 @@
 #include <qzplatform/machineWide.h>
 #include <qzplatform/objects.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -132,7 +133,8 @@ class tTrelConfigurationImpl {
   std::unordered_map<std::string, nQZQOB100::tObject*> _plugins{100};
   // The shared change counter when the caches were last found current.
   u32 _changeValueSeen = 0;
-  tKSVChangeDetector* _detector = nullptr;
+  // Set once, by the first thread that enables change detection; asked by any.
+  std::atomic<tKSVChangeDetector*> _detector{nullptr};
   // Built before anything of the store is opened, and so destroyed after it is all released.
   std::unique_ptr<tAsyncTokenManager> _operations;
   tName _hostname;
