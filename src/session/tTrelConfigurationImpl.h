@@ -91,6 +91,26 @@ class tTrelConfigurationImpl {
   u32 lookupScaleGuidByName(const tName& name, _GUID& scale, std::string& text, tStatus2& status);
   void rebuildScaleNameCache(tStatus2& status);
 
+  // What several areas do with devices. They work on the current storage unless they say otherwise.
+
+  // The host that device operations address. Mode 2 gives the session's host. Otherwise an offline session addresses
+  // its computing device, and has no target while it has no secondary storage; another session addresses its host.
+  std::optional<tName> getTargetHostname(u32 mode) const;
+  // The temporary phantoms: chassis and connector blocks, then the product instances that are left.
+  void destroyTemporaryPhantomChassis(tStatus2& status);
+  void destroyTemporaryPhantomProducts(tStatus2& status);
+  // 1 when another chassis or sensor carrier configuration than `self` has the identifier (kErrorNameTaken), or the
+  // address on the same communicator (kErrorAddressTaken); else 0.
+  u32 isChassisIdentifierOrAddressTaken(const _GUID& communicator, const _GUID& self, u32 address,
+                                        const tName& identifier, tStatus2& status);
+  // The objects of the class and of those below it, in order of creation.
+  void getObjectsOfClass(IksvStorageEZPtr storage, const _GUID& classID, nQZPlatform::tObjectList& objects,
+                         tStatus2& status);
+  // The prefix and the smallest number from 1 that no name of those objects takes. Devices of product number 0 take
+  // none. With `includeRemote` a session on another host also avoids the device identifiers known there.
+  void getNextAvailableName(const _GUID& classID, nQZPlatform::tTextAttribute nameAttribute, u32 includeRemote,
+                            const tName& prefix, tName& name, tStatus2& status);
+
   tScaleConfiguration scales{*this};
   tVELDConfiguration veld{*this};
   tSwitchConfiguration switches{*this};
