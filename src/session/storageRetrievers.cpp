@@ -115,9 +115,9 @@ void tKSVStorageRetrieverLazySecondary::bumpChangeNumber(tStatus2& status) {
 }
 
 IksvStorageEZPtr& tKSVStorageRetrieverLazySecondary::retrieve(IksvStorageEZPtr& out, tStatus2& status) {
+  // Held until `out` has its reference, since another thread may drop the secondary storage the moment it is free.
+  const std::lock_guard hold(_lock.mutex());
   guarded(status, [&] {
-    const std::lock_guard hold(_lock.mutex());
-
     IksvObjectEZPtr device;
     getComputingDeviceObject(device);
     u32 number = 0;
