@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "network/tAsyncTokenManager.h"
 #include "session/tKSVChangeDetector.h"
@@ -83,6 +84,12 @@ class tTrelConfigurationImpl {
 
   void commit(tStatus2& status);
   void revert(tStatus2& status);
+
+  // Replaces `values` with a resource of the device's node in the tree of the host that device operations address:
+  // kinds 0 and 8 its two ranges as first and last address each, 1 to 5, 9 and 10 one number each, 6 its interrupt
+  // lines, 7 its place in a chassis (0 when it has none). Gives 1 when it read one of these kinds, else 0. A host other
+  // than this computer, and a session without a target, give kErrorUnsupported.
+  u32 getDeviceResources(const _GUID& device, u32 kind, std::vector<u32>& values, tStatus2& status);
 
   // Change detection.
   void enableChangeDetection(tStatus2& status);
