@@ -122,11 +122,9 @@ TEST(Objects, CastsToEachInterfaceOfTheObject) {
   EXPECT_EQ(cast<iShape>(object)->area(), 6);
   EXPECT_EQ(cast<iExternalizable>(object), static_cast<iExternalizable*>(label));
   EXPECT_EQ(cast<iCloneable>(object), static_cast<iCloneable*>(label));
-  // Through a reference, which is never null, the compiler sees no null test to warn about.
-  iShape& shape = *label;
-  EXPECT_EQ(cast<iCloneableExternalizable>(&shape), label);
-  EXPECT_EQ(cast<tObject>(&shape), static_cast<tObject*>(label));
-  EXPECT_EQ(shape.getMostDerivedObject(), static_cast<void*>(label));
+  EXPECT_EQ(cast<iCloneableExternalizable>(static_cast<iShape*>(label)), label);
+  EXPECT_EQ(cast<tObject>(static_cast<iShape*>(label)), static_cast<tObject*>(label));
+  EXPECT_EQ(static_cast<iShape*>(label)->getMostDerivedObject(), static_cast<void*>(label));
   EXPECT_EQ(static_cast<iCloneable*>(label)->getClass(status), &kLabelClass);
 
   tObject* copy = cast<iCloneable>(object)->clone(status);
