@@ -8,6 +8,7 @@
 // the loader. Names are chosen and saved under a lock of the machine, so two processes never make the same Dev1.
 #include <qzorvex/nameUtilities.h>
 #include <qzorvex/tBexDeviceCreator.h>
+#include <qzorvex/tDeviceConfiguration.h>
 #include <qzorvex/tStatDevCapHierarchyTable.h>
 #include <qzorvex/tTrelConfiguration.h>
 #include <qzplatform/deviceIdentifiers.h>
@@ -50,11 +51,6 @@ constexpr _GUID kKVORModuleCLSID = nQZPlatform::guid("08E33CD6-13DC-3A39-16CB-E1
 
 constexpr tClassAttribute<u32> kProductNumberClassAttribute{8989};
 constexpr tAttribute<u32> kDriverLoadedAttribute{0x58C00023};
-constexpr tAttribute<i32> kInstanceInUseAttribute{0x5AC00009};
-constexpr tAttribute<i32> kTopLevelObjectAttribute{0x5AC0000E};
-constexpr tAttribute<i32> kPresentAttribute{0x5AC00011};
-constexpr tAttribute<u32> kPhantomAttribute{0x58C00025};
-constexpr nQZPlatform::tTextAttribute kDeviceIdentifierAttribute{0xB8C00032};
 // The loader's own marks on the simulated devices that it made, and where their nodes said they sit.
 constexpr tAttribute<u32> kMadeByLoaderAttribute{0x58C0F001};
 constexpr tAttribute<u32> kLoaderChassisAttribute{0x58C0F002};
@@ -112,6 +108,8 @@ class tDeviceLoader final : public nQZPlatform::iDeviceObserver {
   tName nextDeviceName(tStatus2& status) const;
   // Saves, or drops what could not be saved so that the next work starts clean.
   void saveOrRevert(tStatus2& status);
+
+  tDeviceConfiguration& devices() const { return _session->getDeviceConfiguration(); }
 
   tTrelConfiguration* _session = nullptr;
   IksvStorageEZPtr _storage;
@@ -335,13 +333,11 @@ void tDeviceLoader::makeSimulatedDevice(const tDeviceRef& node, tStatus2& status
   {
     const std::scoped_lock naming(*_naming);
     const tName name = nextDeviceName(status);
-    const IksvObjectEZPtr made = _storage.create(classID, status);
-    made.copyGUIDTo(device, status);
-    made.set(kInstanceInUseAttribute, 1, status);
-    made.set(kTopLevelObjectAttribute, 1, status);
-    made.set(kDeviceIdentifierAttribute, name, status);
-    made.set(kPresentAttribute, 1, status);
-    made.set(kPhantomAttribute, 1, status);
+    devices().createInstanceOfProduct(classID, device, status);
+    devices().setDeviceIdentifier(device, name, status);
+    devices().setDevicePresentState(device, 1, status);
+    devices().setPhantomDeviceState(device, 1, status);
+    const IksvObjectEZPtr made = _storage.open(device, status);
     made.set(kDriverLoadedAttribute, 1, status);
     made.set(kMadeByLoaderAttribute, 1, status);
     made.set(kLoaderChassisAttribute, node->getNumberAttribute(kNodeChassisNumber), status);
@@ -359,7 +355,7 @@ void tDeviceLoader::markLoaded(const tDeviceRef& node, const _GUID& device, tSta
     _waiting.emplace_back(node, device);
     return;
   }
-  named.set(kPresentAttribute, 1, status);
+  devices().setDevicePresentState(device, 1, status);
   named.set(kDriverLoadedAttribute, 1, status);
   saveOrRevert(status);
 }
