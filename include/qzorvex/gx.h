@@ -126,6 +126,85 @@ QZ_EXPORT void gxCreateObject(tConfigHandle session, const _GUID* classGuid, cha
  * there gives kErrorObjectMissing (-50401). */
 QZ_EXPORT void gxDestroyObject(tConfigHandle session, const char* object, i32* status);
 
+/* ---- Devices ---- */
+
+/* The product number of a device, or of a product class when no object has that GUID; 0 for a class that is no
+ * product. */
+QZ_EXPORT void gxGetProductNumber(tConfigHandle session, const char* deviceOrClass, u32* number, i32* status);
+
+/* The identifier is the name that the driver API knows the device by, such as "Dev1". It is unique among devices
+ * without regard to case: setting one that another device holds gives kErrorNameTaken (-223808), and the name must
+ * be a valid identifier (kErrorEmptyName, kErrorForbiddenCharacter, kErrorLeadingSpace, kErrorTrailingSpace,
+ * kErrorNameTooLong). */
+QZ_EXPORT void gxGetDeviceIdentifierStringLength(tConfigHandle session, const char* device, u32* length, i32* status);
+QZ_EXPORT void gxGetDeviceIdentifier(tConfigHandle session, const char* device, char* text, i32* status);
+QZ_EXPORT void gxSetDeviceIdentifier(tConfigHandle session, const char* device, const char* identifier, i32* status);
+
+/* The name that the configuration explorer shows; it need not be unique. Finding a device by it: none gives
+ * kErrorNotFound (-223807) and the null GUID, several kErrorInconsistent (-223805) and the first. */
+QZ_EXPORT void gxGetDevicePandrelDisplayNameStringLength(tConfigHandle session, const char* device, u32* length,
+                                                         i32* status);
+QZ_EXPORT void gxGetDevicePandrelDisplayName(tConfigHandle session, const char* device, char* text, i32* status);
+QZ_EXPORT void gxSetDevicePandrelDisplayName(tConfigHandle session, const char* device, const char* name, i32* status);
+QZ_EXPORT void gxGetDeviceGuidFromPandrelDisplayName(tConfigHandle session, const char* name, char* device,
+                                                     i32* status);
+
+/* The product's display name, such as "Ketra-16", of a device or of a product class. */
+QZ_EXPORT void gxGetDeviceProductDisplayNameStringLength(tConfigHandle session, const char* deviceOrClass, u32* length,
+                                                         i32* status);
+QZ_EXPORT void gxGetDeviceProductDisplayName(tConfigHandle session, const char* deviceOrClass, char* text, i32* status);
+
+/* The devices of the configuration as a GUID list, in order of creation. gxGetConfiguredDevices gives the present
+ * devices that the driver API supports; gxGetDevices those that the filter lets through, its bits being:
+ * 1 present only, 2 absent only, 4 stand-alone devices only, 8 chassis and modules only, 16 supported by the driver
+ * API. Bits that exclude each other give the empty list. */
+QZ_EXPORT void gxGetConfiguredDevicesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetConfiguredDevices(tConfigHandle session, char* list, i32* status);
+QZ_EXPORT void gxGetDevicesStringLength(tConfigHandle session, u32 filter, u32* length, i32* status);
+QZ_EXPORT void gxGetDevices(tConfigHandle session, u32 filter, char* list, i32* status);
+
+/* A resource of the device's node in this computer's device tree, as i32 values, in two calls: the first writes their
+ * number into `count`, the second copies them into `values`, which may be null when there are none. Kinds 0 and 8 give
+ * two ranges as the first and last address of each, 1 to 5, 9 and 10 one number each, 6 the interrupt lines, 7 the
+ * place in a chassis. Both give 1 when the resource was read, else 0. A session whose target is another computer, or
+ * that has no target, gives kErrorUnsupported (-50150). */
+QZ_EXPORT u32 gxGetDeviceResourcesLength(tConfigHandle session, const char* device, u32 kind, u32* count, i32* status);
+QZ_EXPORT u32 gxGetDeviceResources(tConfigHandle session, const char* device, u32 kind, i32* values, i32* status);
+
+/* ---- Simulated devices ---- */
+
+/* The products that can be simulated on the session's target, for a dialog, in two calls. The first parks the
+ * catalogue and writes a token and the catalogue's size in bytes: for each product family, its title, the number of
+ * its products as decimal text, then their display names, each text followed by its NUL. The second copies it into
+ * `list` and releases it; a null `list` only releases it. A token is redeemed once: an unknown one, or one that holds
+ * another kind of result, gives kErrorUnknownToken (-50020) and copies nothing. With an error in the status the first
+ * writes the token 0xBAADF00D and parks nothing; when no token can be issued it writes 0xCFFFFFFF. The observer, which
+ * may be null, follows the building of the catalogue. */
+QZ_EXPORT void gxGetDevicesSupportingSimulationStringLength(tConfigHandle session, u32* length, u32* token,
+                                                            i32* status);
+QZ_EXPORT void gxGetDevicesSupportingSimulationStringLengthWithProgress(tConfigHandle session,
+                                                                        gxProgressObserver* observer, u32* length,
+                                                                        u32* token, i32* status);
+QZ_EXPORT void gxGetDevicesSupportingSimulation(tConfigHandle session, char* list, u32 token, i32* status);
+
+/* The class of the product with that display name that can be simulated, as GUID text. None: kErrorNotFound
+ * (-223807) and the null GUID. */
+QZ_EXPORT void gxGetDeviceClassGuidFromProductDisplayNameForSimulation(tConfigHandle session, const char* name,
+                                                                       char* classGuid, i32* status);
+
+/* Simulates a device of the class on the session's target and gives its device-tree handle. When it returns, the
+ * device is in the session's configuration under the next free identifier ("Dev1", "Dev2", ...), and saved; a remote
+ * target is not waited for. `chassis` and `slot` are the number of the chassis and the slot of a device that sits in
+ * one, and are kept for the classes that sit in chassis. An offline session whose computing device
+ * is none has no target: kErrorUnsupported (-50150). */
+QZ_EXPORT void gxCreateSimulatedDevice(tConfigHandle session, const char* classGuid, i32 chassis, i32 slot, u32* handle,
+                                       i32* status);
+/* The simulated device of a device-tree handle; the null GUID for a handle that names no simulated device. */
+QZ_EXPORT void gxGetDeviceGuidFromDeviceHandle(tConfigHandle session, u32 handle, char* device, i32* status);
+/* Destroys the simulated device and removes its node on the session's target. Without a target only the configuration
+ * changes. */
+QZ_EXPORT void gxDeleteSimulatedDevice(tConfigHandle session, const char* device, i32* status);
+
 #ifdef __cplusplus
 }
 #endif

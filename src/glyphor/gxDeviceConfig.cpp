@@ -106,6 +106,19 @@ void gxGetSvcLocHostnameFromKSVURL(const char* url, char* text, i32* status) {
   frameWithoutSession(status, {url, text}, [&](tCall& call) { call.putText(svcLocHostname(call, url), text); });
 }
 
+u8 gxCheckRemoteDAQState(const char* url, i32* status) {
+  if (status == nullptr) return 0;
+  const tConfigHandle session = gxInitializeSessionWithURL(url, status);
+  if (*status != 0) {
+    if (session != 0) gxFinalize(session, status);
+    return 0;
+  }
+  u32 length = 0;
+  gxGetConfiguredDevicesStringLength(session, &length, status);
+  gxFinalize(session, status);
+  return *status == 0 ? 1 : 0;
+}
+
 void gxQzmTrace(const char* text) {
   if (text != nullptr) nQZWELM100::tTrace::getInstance(nullptr).put(text).endl();
 }
