@@ -9,13 +9,7 @@ constexpr _GUID kKetra16 = nQZPlatform::guid("AF8FA9EB-77DC-50B2-B37A-70874B86BA
 constexpr char kKetra16Text[] = "af8fa9eb-77dc-50b2-b37a-70874b86ba19";
 constexpr char kNullText[] = "00000000-0000-0000-0000-000000000000";
 
-std::string createKetra16(tConfigHandle session) {
-  char device[kLargeBuffer];
-  i32 status = 0;
-  gxCreateObject(session, &kKetra16, device, &status);
-  EXPECT_EQ(status, 0);
-  return device;
-}
+std::string createKetra16(tConfigHandle session) { return createObject(session, kKetra16); }
 
 // A text pair as a caller uses it: the length, then a buffer of that length.
 template <typename Length, typename Text>

@@ -12,6 +12,14 @@ tConfigHandle openFlat() {
   return handle;
 }
 
+std::string createObject(tConfigHandle session, const _GUID& classID) {
+  char object[kGuidTextSize];
+  i32 status = 0;
+  gxCreateObject(session, &classID, object, &status);
+  EXPECT_EQ(status, 0);
+  return object;
+}
+
 std::string written(const char* buffer) {
   if (std::memchr(buffer, '\0', kLargeBuffer) == nullptr) return "(untouched)";
   return buffer;

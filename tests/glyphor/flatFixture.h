@@ -28,6 +28,9 @@ class tHandle {
 // This computer's configuration. Fails the test when it cannot be opened.
 tConfigHandle openFlat();
 
+// A new object of the class through gxCreateObject, as GUID text.
+std::string createObject(tConfigHandle session, const _GUID& classID);
+
 // What an export writes into a buffer that is far larger than it needs, up to the NUL; "(untouched)" when it wrote
 // nothing.
 std::string written(const char* buffer);

@@ -32,13 +32,7 @@ bool savedFor(const std::string& object) {
   return status == 0;
 }
 
-std::string createScale(tConfigHandle session) {
-  char object[kLargeBuffer];
-  i32 status = 0;
-  gxCreateObject(session, &kCustomScaleCLSID, object, &status);
-  EXPECT_EQ(status, 0);
-  return object;
-}
+std::string createScale(tConfigHandle session) { return createObject(session, kCustomScaleCLSID); }
 
 TEST(FlatSessions, OpenThisComputersConfigurationOrTheOneOfTheirURL) {
   const std::string offline = offlineFlatURL("offline.db");

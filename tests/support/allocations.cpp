@@ -20,9 +20,20 @@ void* allocate(size_t size) {
 
 }  // namespace
 
-// The other forms of new and delete, the aligned ones aside, end up in these.
+// The other forms of new and delete, the aligned ones aside, end up in these. The forms that do not throw are replaced
+// too: a sanitizer keeps its own of those, and what they allocate would then come back to the delete below.
 void* operator new(size_t size) { return allocate(size); }
 void* operator new[](size_t size) { return allocate(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](size_t size, const std::nothrow_t& nothrow) noexcept { return operator new(size, nothrow); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, size_t) noexcept { std::free(block); }
