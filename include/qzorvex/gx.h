@@ -16,9 +16,9 @@
  * - Pointers. A null text, output or array gives kErrorNullArgument (-50004) and nothing is done, unless the function
  *   says what null means there. An array with nothing to copy may be null.
  * - Text is NUL-terminated, in the machine's code page. Names go in and come out as such text.
- * - GUIDs are text of 36 characters, "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx", in lowercase hexadecimal digits and
- * without braces; a buffer for one holds kGuidTextSize (37) bytes. Reading one never fails: the empty text is the null
- * GUID (all zero, "none"), and a character that is no hexadecimal digit reads as 0.
+ * - GUIDs are text of 36 characters, "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx", in lowercase hexadecimal digits without
+ *   braces; a buffer for one holds kGuidTextSize (37) bytes. Reading one never fails: the empty text is the null GUID
+ *   (all zero, "none"), and a character that is no hexadecimal digit reads as 0.
  * - Lists of GUIDs are their texts joined by '|', with no '|' after the last; the empty list is the empty text.
  * - Results of unknown size come from a pair: gxFooStringLength (or ...ArrayLength, ...Length) writes the size of the
  *   buffer that gxFoo needs, in bytes with the NUL for text, in values for an array. For a GUID list it counts 40 bytes
@@ -84,8 +84,8 @@ QZ_EXPORT void gxGetURLFromConfigHandle(tConfigHandle session, char* text, i32* 
 /* Change detection: once enabled, every save of the session's configuration by any process of this user moves a
  * counter that all share. gxIsKSVConfigurationChanged gives 1 and the counter in `seen` when it differs from `seen`,
  * else 0; an offline session whose storage was never opened gives 1 and leaves `seen`. Before
- * gxEnableKSVChangeDetection it gives 0 and kErrorNotInitialized (-50104). gxIncrementKSVChangeNumber moves the counter
- * without a save. */
+ * gxEnableKSVChangeDetection it gives 0 and kErrorNotInitialized (-50104). gxIncrementKSVChangeNumber moves the change
+ * numbers of the session's storages as a save does, and the counter follows when they are saved. */
 QZ_EXPORT void gxEnableKSVChangeDetection(tConfigHandle session, i32* status);
 QZ_EXPORT u32 gxIsKSVConfigurationChanged(tConfigHandle session, u32* seen, i32* status);
 QZ_EXPORT void gxIncrementKSVChangeNumber(tConfigHandle session, i32* status);
@@ -134,8 +134,7 @@ QZ_EXPORT void gxGetProductNumber(tConfigHandle session, const char* deviceOrCla
 
 /* The identifier is the name that the driver API knows the device by, such as "Dev1". It is unique among devices
  * without regard to case: setting one that another device holds gives kErrorNameTaken (-223808), and the name must
- * be a valid identifier (kErrorEmptyName, kErrorForbiddenCharacter, kErrorLeadingSpace, kErrorTrailingSpace,
- * kErrorNameTooLong). */
+ * be a valid identifier (kErrorEmptyName, kErrorForbiddenCharacter, kErrorNameTooLong and the other rules of names). */
 QZ_EXPORT void gxGetDeviceIdentifierStringLength(tConfigHandle session, const char* device, u32* length, i32* status);
 QZ_EXPORT void gxGetDeviceIdentifier(tConfigHandle session, const char* device, char* text, i32* status);
 QZ_EXPORT void gxSetDeviceIdentifier(tConfigHandle session, const char* device, const char* identifier, i32* status);
@@ -195,8 +194,8 @@ QZ_EXPORT void gxGetDeviceClassGuidFromProductDisplayNameForSimulation(tConfigHa
 /* Simulates a device of the class on the session's target and gives its device-tree handle. When it returns, the
  * device is in the session's configuration under the next free identifier ("Dev1", "Dev2", ...), and saved; a remote
  * target is not waited for. `chassis` and `slot` are the number of the chassis and the slot of a device that sits in
- * one, and are kept for the classes that sit in chassis. An offline session whose computing device
- * is none has no target: kErrorUnsupported (-50150). */
+ * one, and are kept for the classes that sit in chassis. An offline session whose computing device is none has no
+ * target: kErrorUnsupported (-50150). */
 QZ_EXPORT void gxCreateSimulatedDevice(tConfigHandle session, const char* classGuid, i32 chassis, i32 slot, u32* handle,
                                        i32* status);
 /* The simulated device of a device-tree handle; the null GUID for a handle that names no simulated device. */

@@ -64,6 +64,19 @@ TEST(FlatSessions, OpenThisComputersConfigurationOrTheOneOfTheirURL) {
   }
 }
 
+TEST(FlatSessions, OpenOnAStorageThatTheCallerOpened) {
+  const tSession owner = openOffline("owned.db");
+  tStatus2 opened;
+  IksvStorage* storage = owner->getPrimaryStorage(opened);
+  i32 status = 0;
+  const tHandle session(gxInitialize(storage, &status));
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(urlOfHandle(session), offlineFlatURL("owned.db"));
+  u32 offline = 2;
+  hasOfflineStorage(session, &offline, &status);
+  EXPECT_EQ(offline, 1U);
+}
+
 TEST(FlatSessions, CloseEvenWithAnErrorAndOnlyOnce) {
   const tConfigHandle session = openFlat();
   i32 status = -1;
