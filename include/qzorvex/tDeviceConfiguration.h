@@ -98,7 +98,8 @@ class QZ_EXPORT tDeviceConfiguration {
 
   // The classes that can be simulated on the session's target, for a dialog: for each product family that has some,
   // its title, the number of names as decimal text, then the product display names in code-unit order. The first
-  // argument is not read. An offline session with no target lists what this computer can simulate.
+  // argument is not read. A session whose target is not this computer, or that has none, leaves out what only this
+  // computer can simulate.
   void getDevicesSupportingSimulation(u32 unused, iProgressObserver* observer, std::vector<std::u16string>& list,
                                       tStatus2& status);
   void getDevicesSupportingSimulation(u32 unused, std::vector<std::u16string>& list, tStatus2& status);
