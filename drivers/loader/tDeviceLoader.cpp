@@ -205,11 +205,13 @@ i32 tDeviceLoader::start() {
     if (!status.ok()) return;
     iDeviceTree::getDeviceTree()->addObserver(this);
 
+    // What the process builds before this handler is registered is torn down after it runs, so the thread is stopped
+    // before the store and the capability table that it uses go.
+    if (getStatDevCapHierarchyTableInstance(status) == nullptr) return;
+    std::atexit([] { loader().stop(); });
     std::thread([this] { run(); }).detach();
     i32 word = 0;
     _alive->set(word);
-    // What the store has loaded by now is torn down after this, so the thread is stopped before the store goes.
-    std::atexit([] { loader().stop(); });
   });
   if (!status.ok()) traceFailure("did not start", status);
   return status.code();
