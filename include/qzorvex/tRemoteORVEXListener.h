@@ -50,8 +50,9 @@ class QZ_EXPORT tRemoteORVEXListener : public virtual nQZQOB100::tObject {
   void* ___CPPZOVDynamicCast(nQZQOB100::tClassKey key) noexcept override { return ___CPPZOVCast(key); }
 
  private:
-  tTrelConfiguration* _session = nullptr;
+  // What opening the session gave; declared first, as the session's opening fills it.
   tStatus2 _opened;
+  tTrelConfiguration* _session = nullptr;
 };
 
 }  // namespace nQZORVEX100
