@@ -86,11 +86,10 @@ void tRemoteORVEXListener::invoke(u32 operation, u32 argument, std::span<const u
         const auto simulated = fields.next<_GUID>();
         const auto chassis = fields.next<i32>();
         const auto slot = fields.next<i32>();
-        const IksvObjectEZPtr classObject = _session->impl().currentStorage().openClass(classID, status);
-        const u32 handle = tBexDeviceCreator::createSimulatedDeviceNode(
-            classObject, simulated, static_cast<u32>(chassis), static_cast<u32>(slot), status);
+        u32 handle = 0;
         // The caller's next read must find what the loader made of the node.
-        if (status.ok()) tBexDeviceCreator::pingDeviceLoaderAndWait(status);
+        _session->getDeviceConfiguration().createSimulatedDeviceAndWait(classID, simulated, chassis, slot, handle,
+                                                                        status);
         if (status.ok()) appendValue(reply, handle);
         return;
       }

@@ -87,6 +87,15 @@ TEST_F(RemoteListener, DestroysOnlyTheNode) {
   EXPECT_TRUE(holds(session->getStorage(status), kept));
 }
 
+TEST_F(RemoteListener, DeletesADeviceWithItsNodeAndSaves) {
+  const _GUID deleted = simulate();
+  EXPECT_TRUE(ask(2, 0, requestOf(deleted)).empty());
+  tStatus2 status;
+  const tSession session = openLocal();
+  EXPECT_FALSE(holds(session->getStorage(status), deleted));
+  EXPECT_EQ(tBexDeviceCreator::getDeviceNodeByGuid(deleted, status), nullptr);
+}
+
 TEST_F(RemoteListener, RefusesARequestOfTheWrongShape) {
   const struct {
     u32 operation;
