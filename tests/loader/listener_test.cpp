@@ -1,20 +1,14 @@
-#include <qzorvex/tBexDeviceCreator.h>
 #include <qzorvex/tRemoteORVEXListener.h>
 
 #include <cstring>
 
-#include "session/sessionFixture.h"
+#include "loader/loaderFixture.h"
 
 namespace nQZTest {
 namespace {
 
 using nQZORVEX100::kRemoteListenerClassName;
-using nQZORVEX100::tBexDeviceCreator;
 using nQZORVEX100::tRemoteORVEXListener;
-using nQZPlatform::guid;
-using nQZPlatform::kNullGUID;
-
-constexpr _GUID kKetra16 = guid("AF8FA9EB-77DC-50B2-B37A-70874B86BA19");
 
 template <typename... Fields>
 std::vector<u8> requestOf(const Fields&... fields) {
