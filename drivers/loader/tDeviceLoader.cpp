@@ -8,6 +8,7 @@
 // the loader. Names are chosen and saved under a lock of the machine, so two processes never make the same Dev1.
 #include <qzorvex/nameUtilities.h>
 #include <qzorvex/tBexDeviceCreator.h>
+#include <qzorvex/tDeviceConfiguration.h>
 #include <qzorvex/tStatDevCapHierarchyTable.h>
 #include <qzorvex/tTrelConfiguration.h>
 #include <qzplatform/deviceIdentifiers.h>
@@ -17,6 +18,7 @@
 #include <qzplatform/sync.h>
 #include <qzplatform/traceLine.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -50,27 +52,12 @@ constexpr _GUID kKVORModuleCLSID = nQZPlatform::guid("08E33CD6-13DC-3A39-16CB-E1
 
 constexpr tClassAttribute<u32> kProductNumberClassAttribute{8989};
 constexpr tAttribute<u32> kDriverLoadedAttribute{0x58C00023};
-constexpr tAttribute<i32> kInstanceInUseAttribute{0x5AC00009};
-constexpr tAttribute<i32> kTopLevelObjectAttribute{0x5AC0000E};
-constexpr tAttribute<i32> kPresentAttribute{0x5AC00011};
-constexpr tAttribute<u32> kPhantomAttribute{0x58C00025};
-constexpr nQZPlatform::tTextAttribute kDeviceIdentifierAttribute{0xB8C00032};
 // The loader's own marks on the simulated devices that it made, and where their nodes said they sit.
 constexpr tAttribute<u32> kMadeByLoaderAttribute{0x58C0F001};
 constexpr tAttribute<u32> kLoaderChassisAttribute{0x58C0F002};
 constexpr tAttribute<u32> kLoaderSlotAttribute{0x58C0F003};
 
 constexpr char16_t kDevicePrefix[] = u"Dev";
-
-// Set on the loader's own thread while it puts nodes back, so that it does not take them for new ones.
-thread_local bool gRestoring = false;
-
-struct tRestoring {
-  tRestoring() { gRestoring = true; }
-  ~tRestoring() { gRestoring = false; }
-  tRestoring(const tRestoring&) = delete;
-  tRestoring& operator=(const tRestoring&) = delete;
-};
 
 struct tWork {
   enum class tKind { kNode, kSaved, kBlock };
@@ -112,6 +99,24 @@ class tDeviceLoader final : public nQZPlatform::iDeviceObserver {
   tName nextDeviceName(tStatus2& status) const;
   // Saves, or drops what could not be saved so that the next work starts clean.
   void saveOrRevert(tStatus2& status);
+
+  tDeviceConfiguration& devices() const { return _session->getDeviceConfiguration(); }
+
+  // The thread that puts nodes back, while it does, so that the loader does not take them for new ones. Only one
+  // thread does at a time: the one that starts the loader, then the loader's own.
+  class tRestoring {
+   public:
+    explicit tRestoring(std::atomic<std::thread::id>& restoring) : _restoring(&restoring) {
+      restoring = std::this_thread::get_id();
+    }
+    ~tRestoring() { *_restoring = std::thread::id(); }
+    tRestoring(const tRestoring&) = delete;
+    tRestoring& operator=(const tRestoring&) = delete;
+
+   private:
+    std::atomic<std::thread::id>* _restoring;
+  };
+  std::atomic<std::thread::id> _restoringThread;
 
   tTrelConfiguration* _session = nullptr;
   IksvStorageEZPtr _storage;
@@ -207,11 +212,13 @@ i32 tDeviceLoader::start() {
     if (!status.ok()) return;
     iDeviceTree::getDeviceTree()->addObserver(this);
 
+    // What the process builds before this handler is registered is torn down after it runs, so the thread is stopped
+    // before the store and the capability table that it uses go.
+    if (getStatDevCapHierarchyTableInstance(status) == nullptr) return;
+    std::atexit([] { loader().stop(); });
     std::thread([this] { run(); }).detach();
     i32 word = 0;
     _alive->set(word);
-    // What the store has loaded by now is torn down after this, so the thread is stopped before the store goes.
-    std::atexit([] { loader().stop(); });
   });
   if (!status.ok()) traceFailure("did not start", status);
   return status.code();
@@ -225,7 +232,9 @@ void tDeviceLoader::stop() {
 }
 
 void tDeviceLoader::deviceInserted(const tDeviceRef& node) {
-  if (gRestoring || node->getCodeAttribute(kNodeProviderCode) == kBridgeProviderCode) return;
+  if (_restoringThread == std::this_thread::get_id() ||
+      node->getCodeAttribute(kNodeProviderCode) == kBridgeProviderCode)
+    return;
   const bool simulated = node->getCodeAttribute(kNodeSimulationCode) == kSimulatedCode;
   // A node that is not simulated and names no device is nothing that the loader could make.
   if (!simulated && node->getGuid(tGuidSelector::kDevice) == kNullGUID) return;
@@ -252,7 +261,9 @@ void tDeviceLoader::run() {
     {
       std::unique_lock hold(_lock);
       _changed.wait(hold, [&] { return _stopping || !_queue.empty(); });
-      if (_stopping) return;
+      // The process is ending. A thread that ended now would race with what the end of the process does with the
+      // threads that are left, so this one only waits to be taken down with it.
+      if (_stopping) _changed.wait(hold, [] { return false; });
       work = std::move(_queue.front());
       _queue.pop_front();
       _working = true;
@@ -307,7 +318,7 @@ void tDeviceLoader::handleSaved(const _GUID& device, tStatus2& status) {
   // Another process may have made a simulated device, whose node this process lacks.
   const IksvObjectEZPtr saved = _storage.tryOpen(device, status);
   if (saved && saved.get(kMadeByLoaderAttribute, status) == 1) {
-    const tRestoring restoring;
+    const tRestoring restoring(_restoringThread);
     restoreNode(saved, status);
   }
 }
@@ -335,13 +346,11 @@ void tDeviceLoader::makeSimulatedDevice(const tDeviceRef& node, tStatus2& status
   {
     const std::scoped_lock naming(*_naming);
     const tName name = nextDeviceName(status);
-    const IksvObjectEZPtr made = _storage.create(classID, status);
-    made.copyGUIDTo(device, status);
-    made.set(kInstanceInUseAttribute, 1, status);
-    made.set(kTopLevelObjectAttribute, 1, status);
-    made.set(kDeviceIdentifierAttribute, name, status);
-    made.set(kPresentAttribute, 1, status);
-    made.set(kPhantomAttribute, 1, status);
+    devices().createInstanceOfProduct(classID, device, status);
+    devices().setDeviceIdentifier(device, name, status);
+    devices().setDevicePresentState(device, 1, status);
+    devices().setPhantomDeviceState(device, 1, status);
+    const IksvObjectEZPtr made = _storage.open(device, status);
     made.set(kDriverLoadedAttribute, 1, status);
     made.set(kMadeByLoaderAttribute, 1, status);
     made.set(kLoaderChassisAttribute, node->getNumberAttribute(kNodeChassisNumber), status);
@@ -359,13 +368,13 @@ void tDeviceLoader::markLoaded(const tDeviceRef& node, const _GUID& device, tSta
     _waiting.emplace_back(node, device);
     return;
   }
-  named.set(kPresentAttribute, 1, status);
+  devices().setDevicePresentState(device, 1, status);
   named.set(kDriverLoadedAttribute, 1, status);
   saveOrRevert(status);
 }
 
 void tDeviceLoader::restoreNodes(tStatus2& status) {
-  const tRestoring restoring;
+  const tRestoring restoring(_restoringThread);
   for (const IksvObjectEZPtr& device : _storage.runObjectQuery(kDeviceCLSID, {{kMadeByLoaderAttribute, 1}}, status)) {
     restoreNode(device, status);
   }
