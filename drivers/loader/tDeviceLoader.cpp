@@ -18,6 +18,7 @@
 #include <qzplatform/sync.h>
 #include <qzplatform/traceLine.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -57,16 +58,6 @@ constexpr tAttribute<u32> kLoaderChassisAttribute{0x58C0F002};
 constexpr tAttribute<u32> kLoaderSlotAttribute{0x58C0F003};
 
 constexpr char16_t kDevicePrefix[] = u"Dev";
-
-// Set on the loader's own thread while it puts nodes back, so that it does not take them for new ones.
-thread_local bool gRestoring = false;
-
-struct tRestoring {
-  tRestoring() { gRestoring = true; }
-  ~tRestoring() { gRestoring = false; }
-  tRestoring(const tRestoring&) = delete;
-  tRestoring& operator=(const tRestoring&) = delete;
-};
 
 struct tWork {
   enum class tKind { kNode, kSaved, kBlock };
@@ -110,6 +101,22 @@ class tDeviceLoader final : public nQZPlatform::iDeviceObserver {
   void saveOrRevert(tStatus2& status);
 
   tDeviceConfiguration& devices() const { return _session->getDeviceConfiguration(); }
+
+  // The thread that puts nodes back, while it does, so that the loader does not take them for new ones. Only one
+  // thread does at a time: the one that starts the loader, then the loader's own.
+  class tRestoring {
+   public:
+    explicit tRestoring(std::atomic<std::thread::id>& restoring) : _restoring(&restoring) {
+      restoring = std::this_thread::get_id();
+    }
+    ~tRestoring() { *_restoring = std::thread::id(); }
+    tRestoring(const tRestoring&) = delete;
+    tRestoring& operator=(const tRestoring&) = delete;
+
+   private:
+    std::atomic<std::thread::id>* _restoring;
+  };
+  std::atomic<std::thread::id> _restoringThread;
 
   tTrelConfiguration* _session = nullptr;
   IksvStorageEZPtr _storage;
@@ -205,11 +212,13 @@ i32 tDeviceLoader::start() {
     if (!status.ok()) return;
     iDeviceTree::getDeviceTree()->addObserver(this);
 
+    // What the process builds before this handler is registered is torn down after it runs, so the thread is stopped
+    // before the store and the capability table that it uses go.
+    if (getStatDevCapHierarchyTableInstance(status) == nullptr) return;
+    std::atexit([] { loader().stop(); });
     std::thread([this] { run(); }).detach();
     i32 word = 0;
     _alive->set(word);
-    // What the store has loaded by now is torn down after this, so the thread is stopped before the store goes.
-    std::atexit([] { loader().stop(); });
   });
   if (!status.ok()) traceFailure("did not start", status);
   return status.code();
@@ -223,7 +232,9 @@ void tDeviceLoader::stop() {
 }
 
 void tDeviceLoader::deviceInserted(const tDeviceRef& node) {
-  if (gRestoring || node->getCodeAttribute(kNodeProviderCode) == kBridgeProviderCode) return;
+  if (_restoringThread == std::this_thread::get_id() ||
+      node->getCodeAttribute(kNodeProviderCode) == kBridgeProviderCode)
+    return;
   const bool simulated = node->getCodeAttribute(kNodeSimulationCode) == kSimulatedCode;
   // A node that is not simulated and names no device is nothing that the loader could make.
   if (!simulated && node->getGuid(tGuidSelector::kDevice) == kNullGUID) return;
@@ -250,7 +261,9 @@ void tDeviceLoader::run() {
     {
       std::unique_lock hold(_lock);
       _changed.wait(hold, [&] { return _stopping || !_queue.empty(); });
-      if (_stopping) return;
+      // The process is ending. A thread that ended now would race with what the end of the process does with the
+      // threads that are left, so this one only waits to be taken down with it.
+      if (_stopping) _changed.wait(hold, [] { return false; });
       work = std::move(_queue.front());
       _queue.pop_front();
       _working = true;
@@ -305,7 +318,7 @@ void tDeviceLoader::handleSaved(const _GUID& device, tStatus2& status) {
   // Another process may have made a simulated device, whose node this process lacks.
   const IksvObjectEZPtr saved = _storage.tryOpen(device, status);
   if (saved && saved.get(kMadeByLoaderAttribute, status) == 1) {
-    const tRestoring restoring;
+    const tRestoring restoring(_restoringThread);
     restoreNode(saved, status);
   }
 }
@@ -361,7 +374,7 @@ void tDeviceLoader::markLoaded(const tDeviceRef& node, const _GUID& device, tSta
 }
 
 void tDeviceLoader::restoreNodes(tStatus2& status) {
-  const tRestoring restoring;
+  const tRestoring restoring(_restoringThread);
   for (const IksvObjectEZPtr& device : _storage.runObjectQuery(kDeviceCLSID, {{kMadeByLoaderAttribute, 1}}, status)) {
     restoreNode(device, status);
   }

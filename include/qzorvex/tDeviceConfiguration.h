@@ -98,7 +98,8 @@ class QZ_EXPORT tDeviceConfiguration {
 
   // The classes that can be simulated on the session's target, for a dialog: for each product family that has some,
   // its title, the number of names as decimal text, then the product display names in code-unit order. The first
-  // argument is not read. An offline session with no target lists what this computer can simulate.
+  // argument is not read. A session whose target is not this computer, or that has none, leaves out what only this
+  // computer can simulate.
   void getDevicesSupportingSimulation(u32 unused, iProgressObserver* observer, std::vector<std::u16string>& list,
                                       tStatus2& status);
   void getDevicesSupportingSimulation(u32 unused, std::vector<std::u16string>& list, tStatus2& status);
@@ -142,6 +143,11 @@ class QZ_EXPORT tDeviceConfiguration {
   void getConfiguredDevices(std::vector<_GUID>& devices, tStatus2& status);
   // 1 when a name was found; the name is ASCII.
   u32 getDeviceDriverClassName(const _GUID& device, std::string& name, tStatus2& status);
+  // The kinds of resource that a device's node holds: 0 and 8 its two address ranges, as first and last address each;
+  // 1 to 5, 9 and 10 one number each; 6 its interrupt lines; 7 its place in a chassis.
+  using tResourceID = u32;
+  // The resource of the device's node on the session's target. 1 when the kind was read, else 0.
+  u32 getDeviceResources(const _GUID& device, tResourceID kind, std::vector<u32>& values, tStatus2& status);
   // The device's node in this process's device tree, or null. The store is not read.
   nQZPlatform::tDeviceRef getBEXDeviceFromDeviceGuid(const _GUID& device, tStatus2& status);
   void getCalInfoProviderClassName(const _GUID& classID, std::u16string& name, tStatus2& status);

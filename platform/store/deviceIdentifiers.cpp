@@ -20,11 +20,12 @@ void addUnsaved(const IksvStorageEZPtr& configuration, std::vector<tDeviceIdenti
     return values.getUnsavedStrings(kDeviceIdentifierAttribute.id, 0, nullptr, &count);
   });
   std::vector<char16_t*> texts(count, nullptr);
+  std::vector<tTaskText> owned;
+  owned.reserve(count);
   nQZPlatform::tell(unsaved, status, [&](IksvUnsavedValues& values) {
     return values.getUnsavedStrings(kDeviceIdentifierAttribute.id, count, texts.data(), &count);
   });
   // Each text is owned from here on, also when the store gave fewer than it first said.
-  std::vector<tTaskText> owned;
   for (char16_t* text : texts) owned.emplace_back(text);
   if (!status.ok()) return;
   for (u32 i = 0; i < count && i < owned.size(); ++i) {

@@ -13,13 +13,10 @@ namespace {
 
 constexpr tErrorUnit kUnit{"tDeviceConfiguration"};
 
-// The host that simulated devices go to, for getTargetHostname.
-constexpr u32 kTargetMode = 1;
-
 enum class tTarget { kNone, kThisComputer, kOtherHost };
 
 tTarget targetOf(const tTrelConfigurationImpl& session, tStatus2& status) {
-  const std::optional<tName> host = session.getTargetHostname(kTargetMode);
+  const std::optional<tName> host = session.getTargetHostname(tStorageMode::kCurrent);
   if (!host) return tTarget::kNone;
   return isLocalHost(host->exact(), status) != 0 ? tTarget::kThisComputer : tTarget::kOtherHost;
 }

@@ -50,8 +50,8 @@ bool isHeldByItsDriver(tDeviceConfiguration& devices, const IksvObjectEZPtr& dev
 }  // namespace
 
 void tDeviceConfiguration::createInstanceOfProduct(const _GUID& classID, _GUID& instance, tStatus2& status) {
-  instance = kNullGUID;
   guarded(status, [&] {
+    instance = kNullGUID;
     const IksvObjectEZPtr created = _session->currentStorage().create(classID, status);
     instance = created.guid(status);
     created.set(kInstanceInUseAttribute, 1, status);

@@ -127,6 +127,11 @@ nQZPlatform::tDeviceRef tDeviceConfiguration::getBEXDeviceFromDeviceGuid(const _
   });
 }
 
+u32 tDeviceConfiguration::getDeviceResources(const _GUID& device, tResourceID kind, std::vector<u32>& values,
+                                             tStatus2& status) {
+  return _session->getDeviceResources(device, kind, values, status);
+}
+
 void tDeviceConfiguration::getCalInfoProviderClassName(const _GUID& classID, std::u16string& name, tStatus2& status) {
   guarded(status, [&] {
     const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);

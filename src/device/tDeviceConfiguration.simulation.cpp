@@ -74,7 +74,7 @@ i32 compatibleCanSimulate(const IksvStorageEZPtr& storage, const _GUID& classID,
 }
 
 bool isLocalTarget(const tTrelConfigurationImpl& session, tStatus2& status) {
-  const std::optional<tName> target = session.getTargetHostname(1);
+  const std::optional<tName> target = session.getTargetHostname(tStorageMode::kCurrent);
   return target && isLocalHost(target->exact(), status) != 0;
 }
 

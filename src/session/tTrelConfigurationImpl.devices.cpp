@@ -15,9 +15,6 @@ namespace {
 
 constexpr tErrorUnit kUnit{"tTrelConfigurationImpl"};
 
-// The mode of getTargetHostname that always gives the session's own host.
-constexpr u32 kSessionHostMode = 2;
-
 // Chassis and sensor carrier configurations: their identifier, their communicator and their address on it.
 constexpr tTextAttribute kChassisIdentifierAttribute{0xB8C00020};
 constexpr tReferenceAttribute kVELDCommunicatorAttribute{0x20C00023};
@@ -25,17 +22,6 @@ constexpr tReferenceAttribute kTEDSCommunicatorAttribute{0x20C00021};
 constexpr tAttribute<u32> kChassisAddressAttribute{0x58C0001F};
 
 }  // namespace
-
-std::optional<tName> tTrelConfigurationImpl::getTargetHostname(u32 mode) const {
-  if (mode == kSessionHostMode || !_secondaryRetriever) return _hostname;
-  // Without a secondary storage an offline session has no computing device to address. Its own host is the offline
-  // file, and taking this computer instead would put devices into a configuration that the user did not choose.
-  tStatus2 local;
-  IksvStorageEZPtr secondary;
-  _secondaryRetriever->retrieve(secondary, local);
-  if (!local.ok() || !secondary) return std::nullopt;
-  return _secondaryRetriever->computingDeviceHostname();
-}
 
 void tTrelConfigurationImpl::destroyTemporaryPhantomChassis(tStatus2& status) {
   guarded(status, [&] {

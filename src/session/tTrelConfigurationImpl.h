@@ -116,9 +116,6 @@ class tTrelConfigurationImpl {
 
   // What several areas do with devices. They work on the current storage unless they say otherwise.
 
-  // The host that device operations address. Mode 2 gives the session's host. Otherwise an offline session addresses
-  // its computing device, and has no target while it has no secondary storage; another session addresses its host.
-  std::optional<tName> getTargetHostname(u32 mode) const;
   // The temporary phantoms: chassis and connector blocks, then the product instances that are left.
   void destroyTemporaryPhantomChassis(tStatus2& status);
   void destroyTemporaryPhantomProducts(tStatus2& status);

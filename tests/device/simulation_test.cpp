@@ -126,6 +126,21 @@ TEST(SimulatedDevices, AreInTheConfigurationWhenTheCallReturnsAndGoWithTheirNode
   EXPECT_EQ(status.code(), 0) << originOf(status);
 }
 
+TEST(SimulatedDevices, TakeNoNameThatTheCallerHasGivenButNotSaved) {
+  const tSession session = openLocal();
+  tDeviceConfiguration& devices = session->getDeviceConfiguration();
+  makeDevice(*session, kKetra16, u"Dev1");
+  tStatus2 status;
+  u32 handle = 0;
+  devices.createSimulatedDeviceAndWait(kPelta8U, kNullGUID, 0, 0, handle, status);
+  _GUID device = kNullGUID;
+  devices.getDeviceGuidFromDeviceHandle(handle, device, status);
+  tName identifier;
+  devices.getDeviceIdentifier(device, identifier, status);
+  EXPECT_EQ(identifier.exact(), u"Dev2");
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+}
+
 TEST(SimulatedDevices, AnOfflineSessionWithoutAComputingDeviceHasNoTarget) {
   const tSession offline = openOffline();
   tDeviceConfiguration& devices = offline->getDeviceConfiguration();

@@ -57,6 +57,26 @@ TEST(DeviceStates, ATemporaryPhantomOfAModuleCountsAsPresent) {
   }
 }
 
+TEST(DeviceStates, TheCleanUpRemovesOnlyTemporaryPhantoms) {
+  const tSession session = openLocal();
+  tDeviceConfiguration& devices = session->getDeviceConfiguration();
+  const _GUID temporary = makeDevice(*session, kKetra16);
+  const _GUID phantom = makeDevice(*session, kPelta8U);
+  const _GUID marked = makeDevice(*session, kLumioN4);
+  tStatus2 status;
+  devices.setPhantomDeviceState(temporary, 1, status);
+  devices.setTemporaryPhantomDeviceState(temporary, 1, status);
+  devices.setPhantomDeviceState(phantom, 1, status);
+  devices.setTemporaryPhantomDeviceState(marked, 1, status);
+
+  devices.destroyTemporaryPhantomDevices(status);
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+  const IksvStorageEZPtr storage = storageOf(*session);
+  EXPECT_FALSE(holds(storage.raw(), temporary));
+  EXPECT_TRUE(holds(storage.raw(), phantom));
+  EXPECT_TRUE(holds(storage.raw(), marked));
+}
+
 TEST(DeviceStates, OnlyDevicesOnTheNetworkAreNetworked) {
   const tSession session = openLocal();
   tDeviceConfiguration& devices = session->getDeviceConfiguration();

@@ -2,27 +2,20 @@
 #include <qzplatform/deviceTree.h>
 #include <qzplatform/ksvEZPtr.h>
 
-#include "session/sessionFixture.h"
+#include "device/deviceFixture.h"
 
 namespace nQZTest {
 namespace {
 
 using nQZORVEX100::fourCC;
 using nQZORVEX100::tBexDeviceCreator;
-using nQZPlatform::guid;
 using nQZPlatform::iDeviceTree;
-using nQZPlatform::kNullGUID;
 using nQZPlatform::tDeviceRef;
 using nQZPlatform::tGuidSelector;
 using nQZPlatform::tPairEntry;
 using nQZPlatform::tRangeEntry;
 
-constexpr _GUID kKetra16 = guid("AF8FA9EB-77DC-50B2-B37A-70874B86BA19");
 constexpr _GUID kKetra64X = guid("2F6C1F79-A113-5C3D-B20F-86A4707A79A2");
-constexpr _GUID kPelta8U = guid("AC076F54-3F63-591D-B22F-C4B41BF2F272");
-constexpr _GUID kLumioN4 = guid("B7E5B166-5145-53AC-9CBB-5E5816365915");
-constexpr _GUID kKVOR4 = guid("349F339F-1D51-5E52-8707-62D90004BAD5");
-constexpr _GUID kKVORAI4 = guid("86464F5A-F83B-5B08-B32B-08157E494FF7");
 constexpr _GUID kChangeCounterCLSID = guid("8546CB96-0764-389D-F5FB-F77B9F8F8BC5");
 
 // The maker's vendor numbers, as the nodes carry them.

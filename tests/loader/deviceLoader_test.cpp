@@ -1,71 +1,33 @@
-#include <qzorvex/tBexDeviceCreator.h>
 #include <qzplatform/deviceTree.h>
-#include <qzplatform/ksvEZPtr.h>
 
-#include <set>
-
-#include "session/sessionFixture.h"
-#include "support/process.h"
+#include "loader/loaderFixture.h"
 
 namespace nQZTest {
 namespace {
 
 using nQZORVEX100::kSimulatedCode;
-using nQZORVEX100::tBexDeviceCreator;
-using nQZPlatform::guid;
 using nQZPlatform::iDeviceTree;
-using nQZPlatform::kNullGUID;
-using nQZPlatform::tAttribute;
 using nQZPlatform::tDeviceRef;
 
-constexpr _GUID kKetra16 = guid("AF8FA9EB-77DC-50B2-B37A-70874B86BA19");
-constexpr _GUID kPelta8U = guid("AC076F54-3F63-591D-B22F-C4B41BF2F272");
-constexpr _GUID kKVOR4 = guid("349F339F-1D51-5E52-8707-62D90004BAD5");
-constexpr _GUID kDeviceCLSID = guid("FD0CEC60-8263-383F-D0AF-C3369715499C");
-
-constexpr nQZPlatform::tTextAttribute kIdentifier{0xB8C00032};
-constexpr tAttribute<i32> kPresent{0x5AC00011};
-constexpr tAttribute<u32> kPhantom{0x58C00025};
-constexpr tAttribute<u32> kDriverLoaded{0x58C00023};
-
-struct tMadeDevice {
-  _GUID device{};
-  u32 handle = 0;
-};
-
-// What a caller of the library does to simulate a device: insert a node, then wait for the loader.
-tMadeDevice simulate(tTrelConfiguration& session, const _GUID& classID, const _GUID& device = {}) {
-  tStatus2 status;
-  const IksvStorageEZPtr storage = session.getStorage(status);
-  tMadeDevice made;
-  made.handle = tBexDeviceCreator::createSimulatedDeviceNode(storage.openClass(classID, status), device, 0, 0, status);
-  tBexDeviceCreator::pingDeviceLoaderAndWait(status);
-  tBexDeviceCreator::getDeviceGuidFromDeviceHandle(made.handle, made.device, status);
-  EXPECT_EQ(status.code(), 0) << originOf(status);
-  return made;
-}
-
 IksvObjectEZPtr openIn(tTrelConfiguration& session, const _GUID& device) {
-  tStatus2 status;
-  const IksvStorageEZPtr storage = session.getStorage(status);
-  return storage.tryOpen(device, status);
+  const tStatus2 status;
+  return storageOf(session).tryOpen(device, status);
 }
 
 std::u16string identifierOf(tTrelConfiguration& session, const _GUID& device) {
   tStatus2 status;
-  return openIn(session, device).get(kIdentifier, status);
+  return openIn(session, device).get(kDeviceIdentifier, status);
 }
 
 size_t countDevices(tTrelConfiguration& session) {
   tStatus2 status;
-  const IksvStorageEZPtr storage = session.getStorage(status);
-  return storage.runQuery(kDeviceCLSID, {}, status).size();
+  return storageOf(session).runQuery(kDeviceCLSID, {}, status).size();
 }
 
 TEST(DeviceLoader, MakesTheDeviceOfANewSimulatedNodeBeforeTheCallerGoesOn) {
   const tSession session = openLocal();
-  const tMadeDevice first = simulate(*session, kKetra16);
-  const tMadeDevice second = simulate(*session, kPelta8U);
+  const tSimulated first = simulate(*session, kKetra16);
+  const tSimulated second = simulate(*session, kPelta8U);
   ASSERT_NE(first.device, kNullGUID);
   ASSERT_NE(second.device, kNullGUID);
 
@@ -84,12 +46,11 @@ TEST(DeviceLoader, MakesTheDeviceOfANewSimulatedNodeBeforeTheCallerGoesOn) {
 TEST(DeviceLoader, AvoidsANameThatItsCallerHasGivenButNotSaved) {
   const tSession session = openLocal();
   tStatus2 status;
-  const IksvStorageEZPtr storage = session->getStorage(status);
-  const IksvObjectEZPtr held = storage.create(kPelta8U, status);
-  held.set(kIdentifier, u"dev1", status);
+  const IksvObjectEZPtr held = storageOf(*session).create(kPelta8U, status);
+  held.set(kDeviceIdentifier, u"dev1", status);
   ASSERT_EQ(status.code(), 0) << originOf(status);
 
-  const tMadeDevice made = simulate(*session, kKetra16);
+  const tSimulated made = simulate(*session, kKetra16);
   EXPECT_EQ(identifierOf(*session, made.device), u"Dev2");
   session->saveConfiguration(status);
   EXPECT_EQ(status.code(), 0) << originOf(status);
@@ -101,7 +62,7 @@ TEST(DeviceLoader, WaitsForTheSaveOfTheDeviceThatANodeNames) {
   const IksvStorageEZPtr storage = session->getStorage(status);
   const IksvObjectEZPtr device = storage.create(kPelta8U, status);
   // The caller has not saved: the loader cannot see the device, and must not keep the caller waiting for it.
-  const tMadeDevice made = simulate(*session, kPelta8U, device.guid(status));
+  const tSimulated made = simulate(*session, kPelta8U, device.guid(status));
   EXPECT_EQ(made.device, device.guid(status));
   EXPECT_EQ(device.get(kDriverLoaded, status), 0U);
 
@@ -133,7 +94,7 @@ TEST(DeviceLoader, LeavesBridgeNodesAndNodesThatNameNothingAlone) {
 TEST(DeviceLoader, LeavesCompactChassisToTheirArea) {
   const tSession session = openLocal();
   testing::internal::CaptureStderr();
-  const tMadeDevice made = simulate(*session, kKVOR4);
+  const tSimulated made = simulate(*session, kKVOR4);
   const std::string trace = testing::internal::GetCapturedStderr();
   EXPECT_EQ(made.device, kNullGUID);
   EXPECT_EQ(countDevices(*session), 0U);

@@ -1,11 +1,7 @@
-#include <qzorvex/tBexDeviceCreator.h>
-#include <qzplatform/deviceTree.h>
-#include <qzplatform/ksvEZPtr.h>
-
 #include <memory>
 #include <set>
 
-#include "session/sessionFixture.h"
+#include "loader/loaderFixture.h"
 #include "support/process.h"
 
 namespace nQZTest {
@@ -14,34 +10,16 @@ namespace {
 using nQZORVEX100::kNodeProductNumber;
 using nQZORVEX100::kNodeSimulationCode;
 using nQZORVEX100::kSimulatedCode;
-using nQZORVEX100::tBexDeviceCreator;
-using nQZPlatform::guid;
-using nQZPlatform::kNullGUID;
 using nQZPlatform::tDeviceRef;
 
-constexpr _GUID kKetra16 = guid("AF8FA9EB-77DC-50B2-B37A-70874B86BA19");
-constexpr _GUID kDeviceCLSID = guid("FD0CEC60-8263-383F-D0AF-C3369715499C");
-constexpr nQZPlatform::tTextAttribute kIdentifier{0xB8C00032};
-
-// Inserts a simulated node of a Ketra-16 and waits for the loader; gives the device that it made.
-_GUID simulateKetra(tTrelConfiguration& session) {
-  tStatus2 status;
-  const IksvStorageEZPtr storage = session.getStorage(status);
-  const u32 handle =
-      tBexDeviceCreator::createSimulatedDeviceNode(storage.openClass(kKetra16, status), kNullGUID, 0, 0, status);
-  tBexDeviceCreator::pingDeviceLoaderAndWait(status);
-  _GUID device{};
-  tBexDeviceCreator::getDeviceGuidFromDeviceHandle(handle, device, status);
-  EXPECT_EQ(status.code(), 0) << originOf(status);
-  return device;
-}
+_GUID simulateKetra(tTrelConfiguration& session) { return simulate(session, kKetra16).device; }
 
 std::set<std::u16string> identifiersIn(tTrelConfiguration& session, std::set<_GUID>& devices) {
   tStatus2 status;
   const IksvStorageEZPtr storage = session.getStorage(status);
   std::set<std::u16string> names;
   for (const IksvObjectEZPtr& device : storage.runObjectQuery(kDeviceCLSID, {}, status)) {
-    names.insert(device.get(kIdentifier, status));
+    names.insert(device.get(kDeviceIdentifier, status));
     devices.insert(device.guid(status));
   }
   EXPECT_EQ(status.code(), 0) << originOf(status);

@@ -20,10 +20,10 @@ void* allocate(size_t size) {
 
 }  // namespace
 
-// The other forms of new and delete, the aligned ones aside, end up in these. The forms that do not throw are replaced
-// too: a sanitizer keeps its own of those, and what they allocate would then come back to the delete below.
+// The other forms of new and delete, the aligned ones aside, end up in these.
 void* operator new(size_t size) { return allocate(size); }
 void* operator new[](size_t size) { return allocate(size); }
+// The sanitizers give the nothrow forms their own allocator, which must not meet the delete below.
 void* operator new(size_t size, const std::nothrow_t&) noexcept {
   try {
     return allocate(size);
@@ -31,9 +31,7 @@ void* operator new(size_t size, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
-void* operator new[](size_t size, const std::nothrow_t& nothrow) noexcept { return operator new(size, nothrow); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, size_t) noexcept { std::free(block); }
