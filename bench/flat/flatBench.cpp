@@ -34,26 +34,36 @@ void check(i32 status, const char* what) {
 
 std::string identifierOf(size_t index) { return "Dev" + std::to_string(index + 1); }
 
-// A session on an offline storage of its own that holds that many Ketra-16, named Dev1, Dev2, ...
+// A session that holds that many Ketra-16, named Dev1, Dev2, ...: on this computer's configuration, or on an offline
+// storage of its own.
 struct tRig {
   tConfigHandle session = 0;
   std::vector<std::string> devices;
 
-  explicit tRig(const char* file, size_t count) {
+  tRig(const char* offlineFile, size_t count) {
     i32 status = 0;
-    const std::string url = "KSVOFFLINESTORAGE=" + (nQZPlatform::homeDirectory() / file).string();
+    const std::string url =
+        offlineFile == nullptr ? "" : "KSVOFFLINESTORAGE=" + (nQZPlatform::homeDirectory() / offlineFile).string();
     session = gxInitializeSessionWithURL(url.c_str(), &status);
     for (size_t i = 0; i < count; ++i) {
       char device[kGuidTextSize];
       gxCreateObject(session, &kKetra16, device, &status);
       gxSetDeviceIdentifier(session, device, identifierOf(i).c_str(), &status);
       devices.emplace_back(device);
+      // Saving now and then keeps the changes that each new name is checked against few.
+      if (i % 50 == 49) gxSaveConfiguration(session, &status);
     }
     gxSaveConfiguration(session, &status);
-    check(status, "filling a storage");
+    check(status, "filling a configuration");
   }
 };
 
+tRig& localRig() {
+  static tRig* const rig = new tRig(nullptr, 1000);
+  return *rig;
+}
+
+// The same two sizes apart from this computer's configuration, to compare a search among 1,000 with one among 10.
 tRig& bigRig() {
   static tRig* const rig = new tRig("big.db", 1000);
   return *rig;
@@ -111,7 +121,7 @@ void durableCommit(benchmark::State& state) {
 }
 
 void getDeviceIdentifier(benchmark::State& state) {
-  const tRig& rig = bigRig();
+  const tRig& rig = localRig();
   i32 status = 0;
   char identifier[256];
   size_t next = 0;
@@ -120,6 +130,22 @@ void getDeviceIdentifier(benchmark::State& state) {
     benchmark::DoNotOptimize(identifier[0]);
   }
   check(status, "gxGetDeviceIdentifier");
+}
+
+// What the member that gxGetDeviceIdentifier forwards to takes alone, to show what the frame adds.
+void getDeviceIdentifierMember(benchmark::State& state) {
+  const tRig& rig = localRig();
+  nQZORVEX100::tDeviceConfiguration& devices = tTrelConfiguration::handleToPtr(rig.session)->getDeviceConfiguration();
+  std::vector<_GUID> ids;
+  for (const std::string& device : rig.devices) ids.push_back(nQZPlatform::parseGuid(device).value_or(_GUID{}));
+  nQZWELM100::tStatus2 status;
+  size_t next = 0;
+  for (auto _ : state) {
+    tName identifier;
+    devices.getDeviceIdentifier(ids[next++ % ids.size()], identifier, status);
+    benchmark::DoNotOptimize(identifier);
+  }
+  check(status.code(), "getDeviceIdentifier");
 }
 
 // The member that gxGetDeviceGuidByDeviceIdentifier forwards to, on a hit.
@@ -141,7 +167,7 @@ void findByIdentifier(benchmark::State& state, tRig& rig) {
 }
 
 void getDevices(benchmark::State& state) {
-  const tRig& rig = bigRig();
+  const tRig& rig = localRig();
   std::vector<char> list(kGuidTextSize * rig.devices.size() + 1);
   i32 status = 0;
   for (auto _ : state) {
@@ -152,9 +178,22 @@ void getDevices(benchmark::State& state) {
   if (std::string(list.data()).size() != list.size() - 2) fail("gxGetDevices lists another number of devices");
 }
 
+// The same for gxGetDevices.
+void getDevicesMember(benchmark::State& state) {
+  const tRig& rig = localRig();
+  nQZORVEX100::tDeviceConfiguration& devices = tTrelConfiguration::handleToPtr(rig.session)->getDeviceConfiguration();
+  nQZWELM100::tStatus2 status;
+  for (auto _ : state) {
+    std::vector<_GUID> list;
+    devices.getDevices(list, 0, status);
+    benchmark::DoNotOptimize(list.data());
+  }
+  check(status.code(), "getDevices");
+}
+
 // Each round renames one device, which is not timed, and saves, which is.
 void renameAndSave(benchmark::State& state) {
-  const tRig& rig = bigRig();
+  const tRig& rig = localRig();
   i32 status = 0;
   u32 round = 0;
   for (auto _ : state) {
@@ -186,13 +225,13 @@ void createSimulatedDevice(benchmark::State& state) {
   gxFinalize(session, &status);
 }
 
-// Keeps the time of one operation of each benchmark.
+// Keeps the time of one operation of each benchmark: the median of its repetitions, since the machine is shared.
 class tCollector final : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      std::string name = run.benchmark_name();
-      if (const size_t suffix = name.find("/"); suffix != std::string::npos) name.erase(suffix);
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      std::string name = run.run_name.function_name;
       seconds[name] = run.GetAdjustedRealTime() * 1e-9;
     }
     ConsoleReporter::ReportRuns(runs);
@@ -203,15 +242,25 @@ class tCollector final : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  localRig();
   bigRig();
   smallRig();
-  benchmark::RegisterBenchmark("point read", pointRead);
-  benchmark::RegisterBenchmark("durable commit", durableCommit)->UseRealTime();
-  benchmark::RegisterBenchmark("gxGetDeviceIdentifier", getDeviceIdentifier);
-  benchmark::RegisterBenchmark("find among 1000", [](benchmark::State& state) { findByIdentifier(state, bigRig()); });
-  benchmark::RegisterBenchmark("find among 10", [](benchmark::State& state) { findByIdentifier(state, smallRig()); });
-  benchmark::RegisterBenchmark("gxGetDevices", getDevices);
-  benchmark::RegisterBenchmark("save", renameAndSave)->UseRealTime();
+  constexpr int kRepetitions = 5;
+  for (benchmark::internal::Benchmark* benchmark : {
+           benchmark::RegisterBenchmark("point read", pointRead),
+           benchmark::RegisterBenchmark("durable commit", durableCommit)->UseRealTime(),
+           benchmark::RegisterBenchmark("gxGetDeviceIdentifier", getDeviceIdentifier),
+           benchmark::RegisterBenchmark("getDeviceIdentifier", getDeviceIdentifierMember),
+           benchmark::RegisterBenchmark("find among 1000",
+                                        [](benchmark::State& state) { findByIdentifier(state, bigRig()); }),
+           benchmark::RegisterBenchmark("find among 10",
+                                        [](benchmark::State& state) { findByIdentifier(state, smallRig()); }),
+           benchmark::RegisterBenchmark("gxGetDevices", getDevices),
+           benchmark::RegisterBenchmark("getDevices", getDevicesMember),
+           benchmark::RegisterBenchmark("save", renameAndSave)->UseRealTime(),
+       }) {
+    benchmark->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+  }
   benchmark::RegisterBenchmark("gxCreateSimulatedDevice", createSimulatedDevice)->UseRealTime()->Iterations(5);
   benchmark::Initialize(&argc, argv);
   tCollector collector;
@@ -228,11 +277,13 @@ int main(int argc, char** argv) {
   std::printf("%-62s %9.2f us\n", "yardstick: durable one-row SQLite commit", commit * 1e6);
   row("gxGetDeviceIdentifier among 1,000 devices", s["gxGetDeviceIdentifier"], "reads",
       s["gxGetDeviceIdentifier"] / read, "<= 0.25");
-  row("find a device by identifier among 1,000 devices", s["find among 1000"], "reads", s["find among 1000"] / read,
-      "");
+  row("  its member alone", s["getDeviceIdentifier"], "reads", s["getDeviceIdentifier"] / read, "");
+  row("find a device by identifier among 1,000 offline devices", s["find among 1000"], "reads",
+      s["find among 1000"] / read, "");
   row("  against the same among 10", s["find among 1000"], "x", s["find among 1000"] / s["find among 10"], "<= 1.5");
   row("gxGetDevices over 1,000 devices, for each device", s["gxGetDevices"] / 1000, "reads",
       s["gxGetDevices"] / 1000 / read, "<= 0.5");
+  row("  its member alone, for each device", s["getDevices"] / 1000, "reads", s["getDevices"] / 1000 / read, "");
   row("gxSaveConfiguration of one renamed device among 1,000", s["save"], "commits", s["save"] / commit, "<= 2");
   row("gxCreateSimulatedDevice, against the loader's sleep of 100 ms", s["gxCreateSimulatedDevice"], "x",
       s["gxCreateSimulatedDevice"] / kSimulationSleepSeconds, "<= 1.1");

@@ -37,13 +37,13 @@ std::string_view fileStem(std::string_view path) {
 struct tRememberedSize {
   std::string_view pair;
   tConfigHandle handle;
-  std::string arguments;
+  u64 arguments;
   size_t size;
 };
 constexpr size_t kRememberedSizes = 32;
 thread_local std::vector<tRememberedSize> rememberedSizes;
 
-auto findRemembered(std::string_view pair, tConfigHandle handle, const std::string& arguments) {
+auto findRemembered(std::string_view pair, tConfigHandle handle, u64 arguments) {
   return std::find_if(rememberedSizes.begin(), rememberedSizes.end(), [&](const tRememberedSize& entry) {
     return entry.pair == pair && entry.handle == handle && entry.arguments == arguments;
   });
@@ -71,16 +71,35 @@ bool enter(tConfigHandle handle, i32* status, tNeeded needed, tTrelConfiguration
 }  // namespace nFrame
 
 tCall::tCall(tTrelConfiguration* session, tConfigHandle handle, i32 callerCode, const std::source_location& where)
-    : _session(session),
-      _handle(handle),
-      _export(pairName(exportName(where.function_name()))),
-      _unit{fileStem(where.file_name())},
-      _line(where.line()) {
-  if (callerCode != 0) status._allocateImplementationObject(callerCode, _unit.component, _unit.file, _line);
+    : _session(session), _handle(handle), _where(where) {
+  if (callerCode != 0) {
+    const tErrorUnit origin = unit();
+    status._allocateImplementationObject(callerCode, origin.component, origin.file, _where.line());
+  }
+}
+
+tErrorUnit tCall::unit() const { return {fileStem(_where.file_name())}; }
+
+std::string_view tCall::pair() const { return pairName(exportName(_where.function_name())); }
+
+u64 tCall::arguments() const {
+  constexpr u64 kPrime = 0x100000001B3;
+  u64 hash = 0xCBF29CE484222325;
+  const auto mix = [&](std::string_view bytes) {
+    for (const char byte : bytes) hash = (hash ^ static_cast<u8>(byte)) * kPrime;
+    hash = (hash ^ 0xFF) * kPrime;
+  };
+  for (size_t i = 0; i < _textCount; ++i) mix(_texts[i]);
+  for (size_t i = 0; i < _numberCount; ++i) mix({reinterpret_cast<const char*>(&_numbers[i]), sizeof _numbers[i]});
+  return hash;
+}
+
+void tCall::keep(std::string_view text) {
+  if (_textCount < kArguments) _texts[_textCount++] = text;
 }
 
 void tCall::fail(const std::exception& exception) {
-  _unit.raise(status, nQZPlatform::codeOfException(exception), _line);
+  unit().raise(status, nQZPlatform::codeOfException(exception), _where.line());
 }
 
 void tCall::failNull() { status.setCode(kErrorNullArgument); }
@@ -90,8 +109,9 @@ _GUID tCall::guid(const char* text) {
     failNull();
     return kNullGUID;
   }
-  _arguments.append(text).push_back('\0');
-  return parseGuidText(text);
+  const std::string_view given(text);
+  keep(given);
+  return parseGuidText(given);
 }
 
 tName tCall::name(const char* text) {
@@ -100,40 +120,43 @@ tName tCall::name(const char* text) {
     failNull();
     return wide;
   }
-  _arguments.append(text).push_back('\0');
-  narrowToWideString(text, wide, status);
+  const std::string_view given(text);
+  keep(given);
+  narrowToWideString(given, wide, status);
   return wide;
 }
 
 void tCall::guids(const char* list, std::vector<_GUID>& ids) {
   if (list == nullptr) return failNull();
-  _arguments.append(list).push_back('\0');
-  splitGuidList(list, ids);
+  const std::string_view given(list);
+  keep(given);
+  splitGuidList(given, ids);
 }
 
 u32 tCall::value(u32 number) {
-  _arguments.append(reinterpret_cast<const char*>(&number), sizeof number);
+  if (_numberCount < kArguments) _numbers[_numberCount++] = number;
   return number;
 }
 
 void tCall::remember(size_t size) {
-  const auto found = findRemembered(_export, _handle, _arguments);
+  const std::string_view name = pair();
+  const auto found = findRemembered(name, _handle, arguments());
   if (found != rememberedSizes.end()) {
     found->size = size;
     return;
   }
   if (rememberedSizes.size() == kRememberedSizes) rememberedSizes.erase(rememberedSizes.begin());
-  rememberedSizes.push_back({_export, _handle, _arguments, size});
+  rememberedSizes.push_back({name, _handle, arguments(), size});
 }
 
 bool tCall::outgrows(size_t size) {
   if (rememberedSizes.empty()) return false;
-  const auto found = findRemembered(_export, _handle, _arguments);
+  const auto found = findRemembered(pair(), _handle, arguments());
   if (found == rememberedSizes.end()) return false;
   _room = found->size;
   rememberedSizes.erase(found);
   if (size <= _room) return false;
-  _unit.raise(status, kErrorBufferTooSmall, _line);
+  unit().raise(status, kErrorBufferTooSmall, _where.line());
   return true;
 }
 

@@ -27,6 +27,7 @@
 #include <qzorvex/tDeviceConfiguration.h>
 #include <qzorvex/tTrelConfiguration.h>
 
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <source_location>
@@ -116,12 +117,23 @@ class tCall {
   // The result as narrow text; empty when the status holds an error.
   std::string narrow(std::u16string_view result);
 
+  // What errors name, and what a remembered size is kept for, as the names of the export give them. Worked out only
+  // when they are needed, since most calls need neither.
+  tErrorUnit unit() const;
+  std::string_view pair() const;
+  // A hash of the arguments that the body read: a collision could only mistake one remembered size for another.
+  u64 arguments() const;
+  void keep(std::string_view text);
+
   tTrelConfiguration* _session;
   tConfigHandle _handle;
-  std::string_view _export;
-  tErrorUnit _unit;
-  u32 _line;
-  std::string _arguments;
+  std::source_location _where;
+  // The arguments read so far, as the caller passed them; the texts stay the caller's for the whole call.
+  static constexpr size_t kArguments = 4;
+  std::array<std::string_view, kArguments> _texts;
+  size_t _textCount = 0;
+  std::array<u32, kArguments> _numbers{};
+  size_t _numberCount = 0;
   // The size that the length export gave, once outgrows() found one.
   size_t _room = 0;
 };
