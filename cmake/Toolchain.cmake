@@ -23,6 +23,10 @@ set(QZ_SANITIZE "" CACHE STRING "Sanitizers to build with, as -fsanitize takes t
 if(QZ_SANITIZE)
   add_compile_options(-fsanitize=${QZ_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${QZ_SANITIZE})
+  # The sanitizers' run-time libraries are not linked into shared objects, so their symbols stay undefined there.
+  set(QZ_NO_UNDEFINED "")
+else()
+  set(QZ_NO_UNDEFINED LINKER:-z,defs)
 endif()
 
 find_program(QZ_CCACHE ccache)

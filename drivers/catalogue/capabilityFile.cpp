@@ -153,7 +153,8 @@ const void* answer(const std::map<u32, tAnswer>& attributes, u32 id, u32* type, 
   if (found == attributes.end()) return nullptr;
   if (type != nullptr) *type = found->second.type;
   if (size != nullptr) *size = found->second.size;
-  return found->second.address();
+  // An empty array has no address.
+  return found->second.size == 0 ? nullptr : found->second.address();
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ void* openSharedMemory(std::string_view name, size_t size) noexcept {
     }
     // The size is looked at and changed under the file's lock, or a process that asks for less could cut off what
     // another one has just grown and written. New bytes of a file read as zeros.
-    struct stat status {};
+    struct stat status{};
     void* address = MAP_FAILED;
     int error = 0;
     while (flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {

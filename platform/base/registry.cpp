@@ -108,7 +108,7 @@ std::optional<i64> registryNumber(std::string_view key, std::string_view name) {
 std::optional<std::filesystem::path> registryPath(std::string_view key, std::string_view name) {
   const tSetting* setting = registry().find(key, name);
   if (setting == nullptr || !std::holds_alternative<std::string>(setting->value)) return std::nullopt;
-  const std::filesystem::path path(std::get<std::string>(setting->value));
+  std::filesystem::path path(std::get<std::string>(setting->value));
   if (path.empty() || path.is_absolute()) return path;
   return (setting->folder / path).lexically_normal();
 }

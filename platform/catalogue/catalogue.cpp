@@ -1,6 +1,7 @@
 #include <qzplatform/catalogue.h>
 #include <qzplatform/home.h>
 #include <qzplatform/immortal.h>
+#include <qzplatform/text.h>
 #include <qzplatform/traceLine.h>
 
 #include <algorithm>
@@ -27,27 +28,7 @@ struct tMistake {
   throw tMistake{std::move(reason), static_cast<u32>(where.source().begin.line)};
 }
 
-// toml++ has checked that the text is UTF-8.
-std::u16string wide(std::string_view utf8) {
-  std::u16string text;
-  text.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<u8>(utf8[i]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    u32 point = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
-      point = point << 6 | (static_cast<u8>(utf8[i + k]) & 0x3F);
-    i += length;
-    if (point < 0x10000) {
-      text += static_cast<char16_t>(point);
-    } else {
-      point -= 0x10000;
-      text += static_cast<char16_t>(0xD800 | point >> 10);
-      text += static_cast<char16_t>(0xDC00 | (point & 0x3FF));
-    }
-  }
-  return text;
-}
+std::u16string wide(std::string_view utf8) { return toUtf16(utf8); }
 
 // The kinds of class attribute, by the names that a file declares them with.
 enum class tClassKind { kBool, kI32, kU32, kF64, kText, kGUID, kBools, kI32s, kU32s, kF64s, kTexts };

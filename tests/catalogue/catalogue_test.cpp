@@ -64,7 +64,7 @@ constexpr std::string_view kProducts = R"(
 name = "product"
 id = "00000000-0000-0000-0000-0000000000B1"
 parent = "base"
-attributes = { DisplayName = "Pro", Gains = [1, 10.5] }
+attributes = { DisplayName = "Prö", Gains = [1, 10.5] }
 defaults = { Count = 7, Weights = [0.5, 2] }
 [[class.parts.Parts]]
 class = "base"
@@ -86,7 +86,7 @@ TEST(Catalogue, ReadsClassesWithTheirAttributesDefaultsAndParts) {
   const tCatalogueClass* product = classNamed(read.files, "product");
   ASSERT_NE(product, nullptr);
   EXPECT_EQ(product->parent, guid("00000000-0000-0000-0000-0000000000B0"));
-  EXPECT_EQ(product->classAttributes.at(10690), tClassValue(std::u16string(u"Pro")));
+  EXPECT_EQ(product->classAttributes.at(10690), tClassValue(std::u16string(u"Prö")));
   EXPECT_EQ(product->classAttributes.at(20001), tClassValue(std::vector<f64>{1, 10.5}));
   EXPECT_EQ(product->classObject.classID, product->id);
   EXPECT_EQ(product->classObject.values.at(0x58C00010), tStoredValue(u32{7}));
@@ -156,6 +156,8 @@ TEST(Catalogue, InstalledFilesHoldEverySampleProductWithoutAMistake) {
   ASSERT_EQ(read.files.size(), 3U);
   EXPECT_EQ(read.files[2].path.filename(), "legacy.toml");
   EXPECT_TRUE(read.files[2].isCompatibility);
+  ASSERT_EQ(installedCatalogue().size(), 3U) << "the shared folder is the installed one";
+  EXPECT_TRUE(fs::equivalent(installedCatalogue()[1].path, read.files[1].path));
 
   const struct {
     std::string_view name;
@@ -178,6 +180,10 @@ TEST(Catalogue, InstalledFilesHoldEverySampleProductWithoutAMistake) {
     EXPECT_EQ(channels == product->classObject.parts.end() ? 0 : channels->second.size(), p.parts) << p.name;
   }
   EXPECT_TRUE(classNamed(read.files, "TEDS-C8")->classObject.parts.empty()) << "it is deleted without a cascade";
+
+  const auto& connectionPoints = classNamed(read.files, "TB-68")->classObject.parts.at(0xEEC00033);
+  ASSERT_EQ(connectionPoints.size(), 2U);
+  EXPECT_EQ(connectionPoints[1].values.at(0xE2C06015), tStoredValue(std::vector<f64>{1, 10, 100}));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class tEnvironment {
 
 QZ_PROCESS(FindsItsHome) {
   EXPECT_EQ(homeDirectory(), arguments.at(0));
-  struct stat status {};
+  struct stat status{};
   ASSERT_EQ(stat(homeDirectory().c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0700U) << "the home is private to the user";
 }

@@ -149,7 +149,9 @@ TEST(Objects, RefusesWhatTheObjectIsNot) {
 }
 
 TEST(Objects, AbstractClassesHaveNoInstances) {
-  const struct { i32 before, after; } cases[] = {{0, kErrorAbstractClass}, {88800, kErrorAbstractClass}, {-1, -1}};
+  const struct {
+    i32 before, after;
+  } cases[] = {{0, kErrorAbstractClass}, {88800, kErrorAbstractClass}, {-1, -1}};
   for (const auto& c : cases) {
     i32 status = c.before;
     const tClass* shapeClass = tClass::forName("nQZTEST100::iShape", status);

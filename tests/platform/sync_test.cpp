@@ -1,5 +1,5 @@
 #include <qzplatform/sync.h>
-#include <qzplatform/timer.h>
+#include <qzplatform/timebase.h>
 
 #include <atomic>
 #include <thread>
@@ -104,29 +104,27 @@ TEST(NamedEvent, OpensOnlyAnEventRecordWithAName) {
 }
 
 TEST(Timer, ConvertsBetweenUnits) {
-  const auto& table = tTimerUtility::conversionTable;
+  using enum tTimerTimeUnit;
   const struct {
     tTimerTimeUnit from, to;
-    u64 factor;
-  } cases[] = {{kTimerMilliseconds, kTimerMilliseconds, 1}, {kTimerMilliseconds, kTimerSeconds, 1000},
-               {kTimerSeconds, kTimerMilliseconds, 1000},   {kTimerNanoseconds, kTimerMilliseconds, 1000000},
-               {kTimerSeconds, kTimerHours, 3600},          {kTimerHours, kTimerPicoseconds, 3600000000000000}};
-  for (const auto& c : cases) EXPECT_EQ(table[c.from][c.to], c.factor) << c.from << " to " << c.to;
+    u64 value, converted;
+  } cases[] = {{kMilliseconds, kMilliseconds, 7, 7},
+               {kMilliseconds, kSeconds, 2999, 2},
+               {kSeconds, kMilliseconds, 3, 3000},
+               {kNanoseconds, kMilliseconds, 5'000'000, 5},
+               {kHours, kPicoseconds, 1, 3'600'000'000'000'000},
+               {kHours, kPicoseconds, 6000, ~u64{0}}};
+  for (const auto& c : cases) EXPECT_EQ(tTimerUtility::convert(c.value, c.from, c.to), c.converted) << c.value;
 }
 
 TEST(Timer, CountsTheTimeThatASleepTakes) {
-  const tTimerTimebaseEfficient timebase;
-  i32 status = 0;
-  ASSERT_EQ(timebase.getResolutionTimeUnit(status), kTimerNanoseconds);
-  const u64 step = timebase.getResolutionValue(status);
-  const u64 before = timebase.getCounterValue(status);
+  const auto& timebase = tTimerTimebaseEfficient::instance();
+  ASSERT_EQ(timebase.getResolutionTimeUnit(nullptr), tTimerTimeUnit::kNanoseconds);
+  const u64 step = timebase.getResolutionValue(nullptr);
+  const u64 before = timebase.getCounterValue(nullptr);
   tThreadUtility::sleep(30);
-  const u64 after = timebase.getCounterValue(status);
+  const u64 after = timebase.getCounterValue(nullptr);
   EXPECT_GE((after - before) * step, 30'000'000U);
-  EXPECT_EQ(status, 0);
-
-  status = -1;
-  EXPECT_EQ(timebase.getCounterValue(status), 0U);
 }
 
 }  // namespace

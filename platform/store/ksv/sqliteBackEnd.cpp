@@ -58,7 +58,7 @@ u32 bigEndian(const u8* bytes, int size) {
 std::optional<std::string> problemWithHeader(const std::string& path) {
   const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) return "cannot be read: " + std::string(std::strerror(errno));
-  struct stat about {};
+  struct stat about{};
   std::array<u8, 100> header{};
   const bool read = ::fstat(file, &about) == 0 && ::pread(file, header.data(), header.size(), 0) == 100;
   ::close(file);
@@ -177,7 +177,7 @@ class tSQLiteBackEnd final : public tBackEnd {
     if (const auto problem = problemWithHeader(_path)) return refuse(*problem);
 
     _lock = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat about {};
+    struct stat about{};
     if (_lock < 0 || ::fstat(_lock, &about) != 0) return refuse("cannot be opened");
     _identity = std::to_string(about.st_dev) + "-" + std::to_string(about.st_ino);
 

@@ -110,7 +110,7 @@ template <typename Class, typename... Bases>
 void* castTo(Class* object, tClassKey key) noexcept {
   if (key == Class::staticGetClass().getKey()) return object;
   void* part = nullptr;
-  ((part = part != nullptr ? part : object->Bases::___CPPZOVCast(key)), ...);
+  ((part = part != nullptr ? part : static_cast<Bases*>(object)->___CPPZOVCast(key)), ...);
   return part;
 }
 

@@ -10,6 +10,11 @@
 #include <memory>
 #include <string_view>
 
+namespace nQZQOB100 {
+class tObjectReader;
+class tObjectWriter;
+}  // namespace nQZQOB100
+
 namespace nQZWELM100 {
 
 class tStatus2Description;
@@ -53,10 +58,18 @@ class QZ_EXPORT tStatus2 {
   // These three replace whatever the status holds. Without memory for the details, the code is stored bare.
   void clear() noexcept { *this = {}; }
   void _assign(const tStatus2& other) noexcept { *this = other; }
+  // The description is copied. Without memory for the copy, the details come without it.
   void _allocateImplementationObject(i32 code, std::string_view component, std::string_view file, u32 line,
                                      const tStatus2Description* description = nullptr) noexcept;
 
+  // The external form, for a status that crosses to another process: framed by the name "nQZWELM100::tStatus2", the
+  // code, then the details when there are any. Reading replaces this status with the one read, and only when the whole
+  // of it could be read; the report items it creates are only those of the status library's own classes.
+  void writeExternal(nQZQOB100::tObjectWriter& writer, i32& status) const noexcept;
+  void readExternal(nQZQOB100::tObjectReader& reader, i32& status) noexcept;
+
  private:
+  friend class tStatus2External;
   struct tDetails;
 
   i32 _code = 0;

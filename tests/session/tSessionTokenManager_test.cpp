@@ -1,0 +1,87 @@
+#include "session/tSessionTokenManager.h"
+
+#include <thread>
+#include <vector>
+
+#include "support/testing.h"
+
+namespace nQZORVEX100 {
+namespace {
+
+int gFirst;
+int gSecond;
+
+TEST(SessionTokens, AreIssuedUpwardAndNeverReusedBeforeTheNumberingWraps) {
+  tSessionTokenManager registry;
+  tStatus2 status;
+  EXPECT_EQ(registry.issue(&gFirst, status), 0xC0000000);
+  EXPECT_EQ(registry.issue(&gSecond, status), 0xC0000001);
+  EXPECT_EQ(registry.release<int>(0xC0000000, status), &gFirst);
+  EXPECT_EQ(registry.issue(&gFirst, status), 0xC0000002);
+  EXPECT_EQ(status.code(), 0);
+}
+
+TEST(SessionTokens, WrapAfterTheLast) {
+  tSessionTokenManager registry(kLastToken - 1);
+  tStatus2 status;
+  EXPECT_EQ(registry.issue(&gFirst, status), kLastToken - 1);
+  EXPECT_EQ(registry.issue(&gFirst, status), kLastToken);
+  EXPECT_EQ(registry.issue(&gFirst, status), kFirstToken);
+  EXPECT_EQ(registry.issue(&gFirst, status), kFirstToken + 1);
+
+  EXPECT_EQ(status.code(), 0);
+}
+
+TEST(SessionTokens, AreRedeemedOnceAndOnlyAsTheirOwnKind) {
+  tSessionTokenManager registry;
+  tStatus2 status;
+  const u32 token = registry.issue(&gFirst, status);
+
+  EXPECT_EQ(registry.lookup<double>(token, status), nullptr);
+  EXPECT_EQ(status.code(), kErrorUnknownToken);
+  EXPECT_TRUE(status.file().empty()) << "the code is bare";
+
+  status.clear();
+  EXPECT_EQ(registry.lookup<int>(token, status), &gFirst) << "a lookup of another kind left it registered";
+  EXPECT_EQ(registry.release<int>(token, status), &gFirst);
+  EXPECT_EQ(registry.release<int>(token, status), nullptr);
+  EXPECT_EQ(status.code(), kErrorUnknownToken);
+}
+
+TEST(SessionTokens, DoNothingAfterAnErrorAndReplaceAWarning) {
+  tSessionTokenManager registry;
+  tStatus2 failed;
+  failed.setCode(-1);
+  EXPECT_EQ(registry.issue(&gFirst, failed), kNoToken);
+  EXPECT_EQ(registry.lookup<int>(kFirstToken, failed), nullptr);
+  EXPECT_EQ(failed.code(), -1);
+
+  tStatus2 warned;
+  EXPECT_EQ(registry.issue(&gFirst, warned), kFirstToken) << "nothing was registered after the error";
+  warned.setCode(5);
+  EXPECT_EQ(registry.lookup<int>(0, warned), nullptr);
+  EXPECT_EQ(warned.code(), kErrorUnknownToken);
+}
+
+TEST(SessionTokens, AreRedeemedByOneThreadOnly) {
+  tSessionTokenManager registry;
+  tStatus2 status;
+  std::vector<u32> tokens;
+  for (int i = 0; i < 1000; ++i) tokens.push_back(registry.issue(&gFirst, status));
+
+  std::atomic<int> redeemed = 0;
+  std::vector<std::jthread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (const u32 token : tokens) {
+        tStatus2 own;
+        if (registry.release<int>(token, own) != nullptr) ++redeemed;
+      }
+    });
+  }
+  threads.clear();
+  EXPECT_EQ(redeemed, 1000);
+}
+
+}  // namespace
+}  // namespace nQZORVEX100

@@ -1,0 +1,38 @@
+#include "support/allocations.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+thread_local u64 allocations = 0;
+thread_local u64 failing = 0;
+
+void* allocate(size_t size) {
+  ++allocations;
+  if (failing > 0) {
+    --failing;
+    throw std::bad_alloc();
+  }
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+// The other forms of new and delete, the aligned ones aside, end up in these.
+void* operator new(size_t size) { return allocate(size); }
+void* operator new[](size_t size) { return allocate(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+void operator delete[](void* block, size_t) noexcept { std::free(block); }
+
+namespace nQZTest {
+
+u64 allocationsOfThisThread() { return allocations; }
+
+tFailingAllocations::tFailingAllocations(u64 count) { failing = count; }
+tFailingAllocations::~tFailingAllocations() { failing = 0; }
+
+}  // namespace nQZTest
