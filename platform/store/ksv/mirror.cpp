@@ -79,18 +79,41 @@ tMirror::~tMirror() {
 HRESULT tMirror::start() {
   _shared = static_cast<tShared*>(nQZPlatform::openSharedMemory("ksv-" + _backEnd->identity(), sizeof(tShared)));
 
-  tSnapshot snapshot;
-  if (const HRESULT result = _backEnd->load(snapshot); result < 0) return result;
-  for (auto& object : snapshot.objects) {
-    tRecord& record = _records[object.id];
-    record.classID = object.classID;
-    record.sequence = object.sequence;
-    record.entries.reserve(object.values.size());
-    for (auto& value : object.values)
-      record.entries.push_back({value.attribute, std::move(value.value), value.revision});
-    _byClass[object.classID].emplace(object.sequence, object.id);
-  }
-  _revision = snapshot.revision;
+  // Both passes come in the order of creation, so the values find their objects by walking along.
+  class tFromBackEnd final : public tLoader {
+   public:
+    explicit tFromBackEnd(tMirror& mirror) : _mirror(mirror) {}
+
+    void object(const _GUID& id, const _GUID& classID, u64 sequence) override {
+      tRecord& record = _mirror._records[id];
+      record.classID = classID;
+      record.sequence = sequence;
+      if (_ofLastClass == nullptr || _lastClass != classID) {
+        _lastClass = classID;
+        _ofLastClass = &_mirror._byClass[classID];
+      }
+      _ofLastClass->emplace_hint(_ofLastClass->end(), sequence, id);
+      _inOrder.push_back(&record);
+    }
+
+    void value(u64 sequence, tEntry entry) override {
+      while (_next < _inOrder.size() && _inOrder[_next]->sequence < sequence) ++_next;
+      if (_next == _inOrder.size() || _inOrder[_next]->sequence != sequence) return;
+      _inOrder[_next]->entries.push_back(std::move(entry));
+    }
+
+   private:
+    tMirror& _mirror;
+    _GUID _lastClass{};
+    std::map<u64, _GUID>* _ofLastClass = nullptr;
+    std::vector<tRecord*> _inOrder;
+    size_t _next = 0;
+  };
+
+  tFromBackEnd loader(*this);
+  u64 revision = 0;
+  if (const HRESULT result = _backEnd->load(loader, revision); result < 0) return result;
+  _revision = revision;
   return S_OK;
 }
 

@@ -31,11 +31,7 @@ class tConfiguration;
 
 class tMirror {
  public:
-  struct tEntry {
-    u32 attribute = 0;
-    tValue value;
-    u64 revision = 0;
-  };
+  using tEntry = nQZStore::tEntry;
   struct tRecord {
     _GUID classID{};
     u64 sequence = 0;
