@@ -123,6 +123,41 @@ TEST(StoreProcesses, LosesNothingOfProcessesThatCommitAtOnce) {
   }
 }
 
+// Replaces the list of the object whole, with none but a new member, and commits.
+QZ_PROCESS(ReplacesTheList) {
+  const IksvStorageEZPtr storage = openStorage();
+  tStatus2 status;
+  const IksvObjectEZPtr chassis = storage.open(*nQZPlatform::parseGuid(arguments[0]), status);
+  chassis.set(kMembers, {storage.create(kChangeCounterCLSID, status)}, status);
+  storage.commit(status);
+  EXPECT_TRUE(status.ok()) << status.code();
+}
+
+TEST(StoreProcesses, TellsTheSecondOfTwoProcessesThatReplaceOneList) {
+  const IksvStorageEZPtr storage = openStorage();
+  tStatus2 status;
+  const IksvObjectEZPtr chassis = storage.create(kChangeCounterCLSID, status);
+  chassis.set(kMembers, {storage.create(kChangeCounterCLSID, status)}, status);
+  storage.commit(status);
+  ASSERT_TRUE(status.ok());
+
+  // This one starts to replace the list, then another process replaces it first.
+  chassis.set(kMembers, {}, status);
+  chassis.set(kNumber, 4u, status);
+  ASSERT_TRUE(succeedsInNewProcess(ReplacesTheList, {nQZPlatform::toString(chassis.guid(status))}));
+  EXPECT_EQ(codeOf(&IksvStorageEZPtr::commit, storage), codeOfResult(kKSVListConflict));
+
+  // The other's list holds, and this one's changes are still pending until it reverts and tries again.
+  EXPECT_EQ(openStorage().open(chassis.guid(status), status).get(kNumber, status), 0u);
+  EXPECT_EQ(chassis.get(kNumber, status), 4u);
+  storage.revert(status);
+  EXPECT_EQ(chassis.get(kMembers, status).size(), 1u);
+  chassis.set(kMembers, {}, status);
+  storage.commit(status);
+  EXPECT_TRUE(status.ok()) << status.code();
+  EXPECT_EQ(openStorage().open(chassis.guid(status), status).get(kMembers, status).size(), 0u);
+}
+
 // Notes when it hears of the end of a commit.
 class tClock final : public IksvStorageObserver {
  public:
