@@ -72,6 +72,29 @@ TEST(Storage, GivesANewObjectItsOwnPartsAndItsClassDefaults) {
             codeOfResult(kKSVUnknownClass));
 }
 
+TEST(Storage, OpensTheListedScalesByGUIDAndFindsThemByNoQuery) {
+  constexpr _GUID kScaleListCLSID = nQZPlatform::guid("AC47AE22-4971-3C17-A806-8D50C5A978DF");
+  constexpr _GUID kScalesCLSID = nQZPlatform::guid("09D6A476-DE90-4503-A500-58F1B673AAFD");
+  constexpr nQZPlatform::tListAttribute kListedScales{0xEEC0000A};
+  constexpr nQZPlatform::tTextAttribute kScaleName{0xB8C00019};
+  tStatus2 status;
+  std::vector<_GUID> listed;
+  for (const IksvObjectEZPtr& scale : openStorage().openClass(kScaleListCLSID, status).get(kListedScales, status)) {
+    listed.push_back(scale.guid(status));
+  }
+  ASSERT_EQ(listed.size(), 2u);
+
+  // The same GUIDs in every configuration and process, since they are the catalogue's.
+  const IksvStorageEZPtr storage = openStorage(offlineURL(scratchDirectory() / "scales.db"));
+  const IksvObjectEZPtr scale = storage.open(listed[1], status);
+  EXPECT_EQ(scale.get(kScaleName, status), u"Degrees Fahrenheit");
+  EXPECT_TRUE(scale.isA(kScalesCLSID, status));
+  EXPECT_EQ(storage.runQuery(kScalesCLSID, {}, status), std::vector<_GUID>{});
+  ASSERT_TRUE(status.ok());
+  EXPECT_EQ(codeOf(&IksvObjectEZPtr::set<std::u16string>, scale, kScaleName, u"Mine"), codeOfResult(E_ACCESSDENIED));
+  EXPECT_EQ(codeOf(&IksvStorageEZPtr::destroy, storage, listed[0]), codeOfResult(E_ACCESSDENIED));
+}
+
 TEST(Storage, KeepsEveryKindOfValueAndRefusesCallsOfAnotherType) {
   const std::u16string url = offlineURL(scratchDirectory() / "values.db");
   tStatus2 status;
