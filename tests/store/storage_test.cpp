@@ -314,6 +314,13 @@ TEST(Storage, FindsObjectsInOrderOfCreationAndComparesTextsWithoutCase) {
   EXPECT_EQ(storage.runQuery(kPhysicalChannelCLSID, {}, status).size(), 3 * 28u);
   EXPECT_TRUE(status.ok());
 
+  // What a commit deleted, another configuration no longer finds, and the order of the rest holds.
+  storage.destroy(devices[1], status);
+  storage.create(kKetra16, status).copyGUIDTo(devices[1], status);
+  storage.commit(status);
+  EXPECT_EQ(openStorage().runQuery(kKetra16, {}, status), (std::vector<_GUID>{devices[0], devices[2], devices[1]}));
+  EXPECT_TRUE(status.ok());
+
   tRef<IksvQuery> query;
   EXPECT_EQ(storage->createQuery(nQZPlatform::guid("00000000-0000-0000-0000-000000000001"), 1, 0, query.out()),
             kKSVUnknownClass);

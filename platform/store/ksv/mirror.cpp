@@ -10,6 +10,7 @@
 #include <climits>
 #include <ctime>
 #include <filesystem>
+#include <unordered_set>
 
 #include "configuration.h"
 #include "storeCatalogue.h"
@@ -92,7 +93,8 @@ HRESULT tMirror::start() {
         _lastClass = classID;
         _ofLastClass = &_mirror._byClass[classID];
       }
-      _ofLastClass->emplace_hint(_ofLastClass->end(), sequence, id);
+      // The objects come in order of creation.
+      _ofLastClass->emplace_back(sequence, id);
       _inOrder.push_back(&record);
     }
 
@@ -105,7 +107,7 @@ HRESULT tMirror::start() {
    private:
     tMirror& _mirror;
     _GUID _lastClass{};
-    std::map<u64, _GUID>* _ofLastClass = nullptr;
+    tClassIndex* _ofLastClass = nullptr;
     std::vector<tRecord*> _inOrder;
     size_t _next = 0;
   };
@@ -136,7 +138,7 @@ const tMirror::tRecord* tMirror::find(const _GUID& id) const {
   return found == _records.end() ? nullptr : &found->second;
 }
 
-const std::map<u64, _GUID>* tMirror::ofClass(const _GUID& classID) const {
+const tMirror::tClassIndex* tMirror::ofClass(const _GUID& classID) const {
   const auto found = _byClass.find(classID);
   return found == _byClass.end() ? nullptr : &found->second;
 }
@@ -144,13 +146,19 @@ const std::map<u64, _GUID>* tMirror::ofClass(const _GUID& classID) const {
 void tMirror::take(const tCommitted& commit, bool announce) {
   if (commit.revision <= _revision) return;
   std::vector<tEvent> events;
+  // A commit may make thousands of objects, so whether one is new, or already counted as changed, is looked up.
+  std::unordered_set<_GUID> announced;
   {
     std::unique_lock lock(_data);
     for (const auto& created : commit.created) {
+      announced.insert(created.id);
       tRecord& record = _records[created.id];
       record.classID = created.classID;
       record.sequence = created.sequence;
-      _byClass[created.classID].emplace(created.sequence, created.id);
+      tClassIndex& index = _byClass[created.classID];
+      // Newer objects come last, so this is an append.
+      index.emplace(std::upper_bound(index.begin(), index.end(), std::pair(created.sequence, created.id)),
+                    created.sequence, created.id);
       events.push_back({IksvStorageObserver::kCreated, created.id, created.classID});
     }
     for (const auto& write : commit.writes) {
@@ -165,19 +173,21 @@ void tMirror::take(const tCommitted& commit, bool announce) {
       } else {
         entries.insert(place, {write.attribute, write.value, commit.revision});
       }
-      const bool isNew = std::any_of(commit.created.begin(), commit.created.end(),
-                                     [&](const auto& created) { return created.id == write.object; });
-      const bool counted = std::any_of(events.begin(), events.end(), [&](const tEvent& event) {
-        return event.object == write.object && event.kind == IksvStorageObserver::kChanged;
-      });
-      if (!isNew && !counted) events.push_back({IksvStorageObserver::kChanged, write.object, found->second.classID});
+      if (announced.insert(write.object).second) {
+        events.push_back({IksvStorageObserver::kChanged, write.object, found->second.classID});
+      }
     }
+    // Each index of a class is rewritten once, however many of its objects go.
+    std::unordered_map<_GUID, std::unordered_set<u64>> gone;
     for (const auto& deleted : commit.deleted) {
       const auto found = _records.find(deleted.id);
       if (found == _records.end()) continue;
-      _byClass[found->second.classID].erase(found->second.sequence);
+      gone[found->second.classID].insert(found->second.sequence);
       _records.erase(found);
       events.push_back({IksvStorageObserver::kDeleted, deleted.id, deleted.classID});
+    }
+    for (const auto& [classID, sequences] : gone) {
+      std::erase_if(_byClass[classID], [&](const auto& entry) { return sequences.contains(entry.first); });
     }
     _revision = commit.revision;
   }
