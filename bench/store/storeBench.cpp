@@ -198,7 +198,7 @@ int listDevices(const char* file) {
 std::pair<double, double> listInNewProcess(const char* self) {
   double best = 1e9;
   double kibibytes = 0;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 5; ++i) {
     const std::string command = std::string(self) + " --list '" + storages().bigFile.string() + "'";
     FILE* child = popen(command.c_str(), "r");
     double seconds = 0;
