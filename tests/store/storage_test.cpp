@@ -463,8 +463,22 @@ TEST(Storage, HandsAPostedBlockToItsReceiverOnceThePostersChangesAreCommitted) {
 
 TEST(Storage, ServesOneConfigurationToSeveralThreadsAtOnce) {
   const IksvStorageEZPtr storage = openStorage();
+  tStatus2 setUp;
+  const IksvObjectEZPtr committed = storage.create(kKetra16, setUp);
+  committed.set(kNumber, 7u, setUp);
+  storage.commit(setUp);
+  ASSERT_TRUE(setUp.ok());
+
   std::vector<std::thread> threads;
   std::atomic<int> failures{0};
+  // A thread that only reads, while the others change and commit.
+  threads.emplace_back([&] {
+    tStatus2 status;
+    for (int i = 0; i < 500; ++i) {
+      if (storage.open(committed.guid(status), status).get(kNumber, status) != 7) ++failures;
+    }
+    if (!status.ok()) ++failures;
+  });
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {
       tStatus2 status;
@@ -483,6 +497,7 @@ TEST(Storage, ServesOneConfigurationToSeveralThreadsAtOnce) {
   EXPECT_EQ(failures, 0);
   tStatus2 status;
   EXPECT_EQ(openStorage().runQuery(kChangeCounterCLSID, {}, status).size(), 200u);
+  EXPECT_EQ(openStorage().open(committed.guid(status), status).get(kNumber, status), 7u);
 }
 
 }  // namespace
