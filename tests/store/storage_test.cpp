@@ -317,6 +317,7 @@ TEST(Storage, FindsObjectsInOrderOfCreationAndComparesTextsWithoutCase) {
   // What a commit deleted, another configuration no longer finds, and the order of the rest holds.
   storage.destroy(devices[1], status);
   storage.create(kKetra16, status).copyGUIDTo(devices[1], status);
+  EXPECT_EQ(storage.runQuery(kKetra16, {}, status), (std::vector<_GUID>{devices[0], devices[2], devices[1]}));
   storage.commit(status);
   EXPECT_EQ(openStorage().runQuery(kKetra16, {}, status), (std::vector<_GUID>{devices[0], devices[2], devices[1]}));
   EXPECT_TRUE(status.ok());

@@ -64,6 +64,8 @@ struct tEntry {
 // each object, the objects again in that order. Nothing is kept in between, since a large storage would be held twice.
 class tLoader {
  public:
+  // Comes first: how many objects follow.
+  virtual void expect(size_t objects) = 0;
   virtual void object(const _GUID& id, const _GUID& classID, u64 sequence) = 0;
   // Of the object with that sequence, which came before.
   virtual void value(u64 sequence, tEntry entry) = 0;

@@ -482,7 +482,7 @@ HRESULT tConfiguration::matches(tQuery& query, std::vector<_GUID>& found) {
   const std::vector<_GUID>& family = query.derived ? info->family : only;
 
   _mirror->refresh();
-  std::lock_guard lock(_lock);
+  const tReading reading(*this);
   std::shared_lock data(_mirror->data());
   std::vector<std::pair<u64, _GUID>> candidates;
   for (const _GUID& classID : family) {
@@ -490,15 +490,25 @@ HRESULT tConfiguration::matches(tQuery& query, std::vector<_GUID>& found) {
       candidates.insert(candidates.end(), objects->begin(), objects->end());
   }
   if (family.size() > 1) std::sort(candidates.begin(), candidates.end());
-  for (const _GUID& id : _createdOrder) {
-    const _GUID& classID = _pending.at(id).classID;
-    if (query.derived ? classes().isDerived(classID, query.classID) : classID == query.classID) {
-      candidates.emplace_back(~u64{0}, id);
+  // Without pending changes nothing is created, and a committed object without conditions is a match as it is: so
+  // such a query costs what it finds, and nothing for each object that it passes.
+  const bool unconditional = query.conditions.empty();
+  if (!reading.withPending && unconditional) {
+    found.reserve(candidates.size());
+    for (const auto& [sequence, id] : candidates) found.push_back(id);
+    return S_OK;
+  }
+  if (reading.withPending) {
+    for (const _GUID& id : _createdOrder) {
+      const _GUID& classID = _pending.at(id).classID;
+      if (query.derived ? classes().isDerived(classID, query.classID) : classID == query.classID) {
+        candidates.emplace_back(~u64{0}, id);
+      }
     }
   }
   for (const auto& [sequence, id] : candidates) {
     tView view;
-    if (!look(id, view)) continue;
+    if (!look(id, view, reading.withPending)) continue;
     const bool meets = std::all_of(query.conditions.begin(), query.conditions.end(), [&](const auto& condition) {
       const tValue value = valueOf(view, condition.attribute);
       if (const auto* text = std::get_if<std::u16string>(&value)) {

@@ -85,6 +85,11 @@ HRESULT tMirror::start() {
    public:
     explicit tFromBackEnd(tMirror& mirror) : _mirror(mirror) {}
 
+    void expect(size_t objects) override {
+      _mirror._records.reserve(objects);
+      _inOrder.reserve(objects);
+    }
+
     void object(const _GUID& id, const _GUID& classID, u64 sequence) override {
       tRecord& record = _mirror._records[id];
       record.classID = classID;

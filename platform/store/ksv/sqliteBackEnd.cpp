@@ -247,6 +247,7 @@ class tSQLiteBackEnd final : public tBackEnd {
   enum tWhich {
     kRevision,
     kSetRevision,
+    kObjectCount,
     kAllObjects,
     kAllValues,
     kCreatedSince,
@@ -278,6 +279,7 @@ class tSQLiteBackEnd final : public tBackEnd {
     static constexpr std::array<const char*, kCount> kSQL = {
         "SELECT revision FROM state",
         "UPDATE state SET revision = ?1",
+        "SELECT count(*) FROM objects",
         "SELECT sequence, id, class FROM objects ORDER BY sequence",
         "SELECT object, attribute, value, revision FROM attributes ORDER BY object, attribute",
         "SELECT id, class, sequence, created FROM objects WHERE created > ?1 ORDER BY created, sequence",
@@ -362,6 +364,11 @@ class tSQLiteBackEnd final : public tBackEnd {
   }
 
   HRESULT readObjects(tLoader& loader) {
+    {
+      tRun count(_statements[kObjectCount]);
+      if (count->step() != SQLITE_ROW) return failure();
+      loader.expect(static_cast<size_t>(count->number(0)));
+    }
     tRun objects(_statements[kAllObjects]);
     int code = SQLITE_ROW;
     while ((code = objects->step()) == SQLITE_ROW) {
