@@ -459,6 +459,10 @@ TEST(Storage, HandsAPostedBlockToItsReceiverOnceThePostersChangesAreCommitted) {
   storage.revert(status);
   storage.commit(status);
   EXPECT_EQ(loader.blocks.size(), 2u);
+
+  // The loader takes the blocks of the local configuration; an offline storage has none, and drops them.
+  EXPECT_EQ(post(openStorage(offlineURL(scratchDirectory() / "offline.db")), 4), S_OK);
+  EXPECT_EQ(loader.blocks.size(), 2u);
   EXPECT_EQ(receivers->setReceiver(IksvStorageExtension::kDeviceLoader, nullptr), S_OK);
 }
 
