@@ -129,8 +129,8 @@ class tConfiguration final : public IksvConfiguration,
   const std::u16string _url;
 
   std::recursive_mutex _lock;
-  // False while nothing is pending. Then no thread reads or changes _pending, and a reader needs no lock of its own:
-  // it sees only what is committed, so a configuration that only reads costs no lock of its own.
+  // False while nothing is pending. Then no thread reads or changes _pending, so a reader sees only what is committed
+  // and needs no lock of the configuration's.
   std::atomic<bool> _hasPending{false};
   std::unordered_map<_GUID, tPendingObject> _pending;
   std::vector<_GUID> _createdOrder;
