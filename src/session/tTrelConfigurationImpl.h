@@ -1,0 +1,144 @@
+// What a session owns: its storages and retrievers, its change detector, its asynchronous operations, one object per
+// area, its host and its token. The facade tTrelConfiguration is a thin shell over it.
+//
+// One session is not guarded as a whole: its callers keep its destruction apart from every other use.
+#pragma once
+
+#include <qzorvex/iKSVStorageRetriever.h>
+#include <qzorvex/tCapabilityAccess.h>
+#include <qzorvex/tChannelTaskUIConfiguration.h>
+#include <qzorvex/tDeviceConfiguration.h>
+#include <qzorvex/tKVORConfiguration.h>
+#include <qzorvex/tNetworkConfiguration.h>
+#include <qzorvex/tScaleConfiguration.h>
+#include <qzorvex/tSwitchConfiguration.h>
+#include <qzorvex/tTEDSConfiguration.h>
+#include <qzorvex/tTrelConfiguration.h>
+#include <qzorvex/tVELDConfiguration.h>
+#include <qzorvex/tZEBConfiguration.h>
+#include <qzplatform/machineWide.h>
+#include <qzplatform/objects.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "network/tAsyncTokenManager.h"
+#include "session/tKSVChangeDetector.h"
+#include "session/tSessionTokenManager.h"
+
+namespace nQZORVEX100 {
+
+// Where a session's store comes from: a storage that the caller opened, or one that the session opens itself by URL or
+// by start-up record.
+struct tStoreSource {
+  IksvStorage* storage = nullptr;
+  const char16_t* url = nullptr;
+  u32 flags = 0;
+  const _ksvStartupOptions* options = nullptr;
+};
+
+// How an operation picks the storage that it works on (getStorageForMode) and the host that it addresses
+// (getTargetHostname). The two differ for an offline session only.
+enum class tStorageMode : u32 {
+  // The primary storage; the host of the devices that the session configures.
+  kPrimary = 0,
+  // The current storage; the host of the devices that the session configures. Nearly every operation works so.
+  kCurrent = 1,
+  // The primary storage and the session's own host.
+  kSession = 2,
+};
+
+class tTrelConfigurationImpl {
+ public:
+  // With an error in the status afterwards, the session is unusable and is destroyed at once.
+  tTrelConfigurationImpl(const tStoreSource& source, tTrelConfiguration& owner, tStatus2& status);
+  ~tTrelConfigurationImpl();
+  tTrelConfigurationImpl(const tTrelConfigurationImpl&) = delete;
+  tTrelConfigurationImpl& operator=(const tTrelConfigurationImpl&) = delete;
+
+  tTrelConfiguration& owner() const { return *_owner; }
+  u32 token() const { return _token; }
+  const tName& hostname() const { return _hostname; }
+
+  const IksvStorageEZPtr& primaryStorage() const { return _primary; }
+  tKSVStorageRetriever* primaryRetriever() const { return _primaryRetriever.get(); }
+  tKSVStorageRetrieverLazySecondary* secondaryRetriever() const { return _secondaryRetriever.get(); }
+  // The secondary storage when the secondary retriever gives one, else the primary storage.
+  void getCurrentStorage(IksvStorageEZPtr& out) const;
+  IksvStorageEZPtr currentStorage() const {
+    IksvStorageEZPtr storage;
+    getCurrentStorage(storage);
+    return storage;
+  }
+  // With its own reference: the primary storage for kPrimary and kSession, else the current storage.
+  IksvStorageEZPtr getStorageForMode(tStorageMode mode) const;
+  // The host that device operations address: the session's host, or, for an offline session in a mode other than
+  // kSession, the host of its computing device. An offline session whose computing device has no configuration open
+  // (none is named, or it could not be opened) addresses no host: it has no target, and gives nullopt. Its current
+  // storage is then the offline storage itself.
+  std::optional<tName> getTargetHostname(tStorageMode mode) const;
+
+  void commit(tStatus2& status);
+  void revert(tStatus2& status);
+
+  // Change detection.
+  void enableChangeDetection(tStatus2& status);
+  u32 isChanged(u32& seen, tStatus2& status);
+  u32 isOfflineChanged(u32& seen, tStatus2& status);
+  void notifyOfChange(tStatus2& status);
+  void incrementChangeNumbers(tStatus2& status);
+  void waitForPendingChanges(tStatus2& status);
+
+  // The plug-in objects that this session made, by class name. The session owns them; they are read and written under
+  // the per-process mutex.
+  std::unordered_map<std::string, nQZQOB100::tObject*>& pluginCache() { return _plugins; }
+  // Destroys the plug-ins. Their failures are dropped.
+  void clearPluginCache();
+  // With the per-process mutex held: when the shared change counter moved since this session last looked, empties the
+  // component lists and this session's plug-ins and gives 1; else 0. An error in the status gives 1.
+  i32 invalidateCachesIfChanged(tStatus2& status);
+
+  // The process-wide caches of devices by identifier and of scales by name, per host.
+  u32 lookupDeviceGuidByIdentifier(const tName& identifier, _GUID& device, tStatus2& status);
+  void rebuildDeviceIdentifierCache(tStatus2& status);
+  u32 lookupScaleGuidByName(const tName& name, _GUID& scale, std::string& text, tStatus2& status);
+  void rebuildScaleNameCache(tStatus2& status);
+
+  tScaleConfiguration scales{*this};
+  tVELDConfiguration veld{*this};
+  tSwitchConfiguration switches{*this};
+  tDeviceConfiguration devices{*this};
+  tCapabilityAccess capabilities{*this};
+  tZEBConfiguration zeb{*this};
+  tChannelTaskUIConfiguration channelTaskUI{*this};
+  tTEDSConfiguration teds{*this};
+  tKVORConfiguration kvor{*this};
+  tNetworkConfiguration network{*this};
+
+ private:
+  void decideHostname(const tStoreSource& source, tStatus2& status);
+  // The host under which the process-wide caches keep what the current storage holds.
+  tName cacheHostname() const;
+
+  std::optional<nQZPlatform::tNamedMutex> _namedMutex;
+  IksvStorageEZPtr _primary;
+  // Only when the session opened the store itself.
+  nQZPlatform::tRef<IksvConfiguration> _configuration;
+  std::unique_ptr<tKSVStorageRetriever> _primaryRetriever;
+  std::unique_ptr<tKSVStorageRetrieverLazySecondary> _secondaryRetriever;
+  tTrelConfiguration* _owner;
+  std::unordered_map<std::string, nQZQOB100::tObject*> _plugins{100};
+  // The shared change counter when the caches were last found current.
+  u32 _changeValueSeen = 0;
+  // Set once, by the first thread that enables change detection; asked by any.
+  std::atomic<tKSVChangeDetector*> _detector{nullptr};
+  // Built before anything of the store is opened, and so destroyed after it is all released.
+  std::unique_ptr<tAsyncTokenManager> _operations;
+  tName _hostname;
+  u32 _token = kInvalidToken;
+};
+
+}  // namespace nQZORVEX100
