@@ -40,9 +40,9 @@ void tDeviceIdentifierManager::getAllDeviceIdentifiers(const IksvStorageEZPtr& c
   identifiers.clear();
   nQZPlatform::guarded(status, [&] {
     for (const IksvObjectEZPtr& device : configuration.runObjectQuery(kDeviceCLSID, {}, status)) {
-      const std::u16string name = device.get(kDeviceIdentifierAttribute, status);
+      std::u16string name = device.get(kDeviceIdentifierAttribute, status);
       if (!status.ok()) return;
-      if (!name.empty()) identifiers.emplace_back(name, device.guid(status));
+      if (!name.empty()) identifiers.push_back({std::move(name), device.guid(status)});
     }
     addUnsaved(configuration, identifiers, status);
   });

@@ -21,6 +21,16 @@ constexpr tErrorUnit kUnit{"tDeviceConfiguration"};
 constexpr i32 kAskedIdentifierItem = 53;
 constexpr i32 kConfiguredIdentifiersItem = 410;
 
+// Leaves `name` as it was on a failure.
+void readName(const tTrelConfigurationImpl& session, const _GUID& device, tTextAttribute attribute, tName& name,
+              tStatus2& status) {
+  guarded(status, [&] {
+    std::u16string text;
+    getStringAttribute(session.currentStorage().open(device, status), attribute, text, status);
+    if (status.ok()) name = std::move(text);
+  });
+}
+
 // The identifiers of the configured devices, for a caller who asked for one that is not among them.
 void describeUnknownIdentifier(tDeviceConfiguration& devices, const tName& identifier, tStatus2& status) {
   tStatus2 local;
@@ -74,11 +84,7 @@ u32 tDeviceConfiguration::getClassIDForProductNumber(u32 number, _GUID& classID,
 }
 
 void tDeviceConfiguration::getDeviceIdentifier(const _GUID& device, tName& identifier, tStatus2& status) {
-  guarded(status, [&] {
-    std::u16string text;
-    getStringAttribute(_session->currentStorage().open(device, status), kDeviceIdentifierAttribute, text, status);
-    if (status.ok()) identifier = std::move(text);
-  });
+  readName(*_session, device, kDeviceIdentifierAttribute, identifier, status);
 }
 
 void tDeviceConfiguration::setDeviceIdentifier(const _GUID& device, const tName& identifier, tStatus2& status) {
@@ -118,11 +124,7 @@ void tDeviceConfiguration::getDeviceGuidByDeviceIdentifier(const tName& identifi
 }
 
 void tDeviceConfiguration::getDevicePandrelDisplayName(const _GUID& device, tName& name, tStatus2& status) {
-  guarded(status, [&] {
-    std::u16string text;
-    getStringAttribute(_session->currentStorage().open(device, status), kDisplayNameAttribute, text, status);
-    if (status.ok()) name = std::move(text);
-  });
+  readName(*_session, device, kDisplayNameAttribute, name, status);
 }
 
 void tDeviceConfiguration::setDevicePandrelDisplayName(const _GUID& device, const tName& name, tStatus2& status) {

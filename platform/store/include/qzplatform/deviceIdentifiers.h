@@ -5,7 +5,6 @@
 #include <qzplatform/ksvEZPtr.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace nQZSKEL120 {
@@ -13,7 +12,7 @@ namespace nQZSKEL120 {
 // One device and the identifier that it goes by.
 class QZ_EXPORT tDeviceIdentifier {
  public:
-  tDeviceIdentifier(std::u16string_view name, const _GUID& device) : _name(name), _device(device) {}
+  tDeviceIdentifier(std::u16string name, const _GUID& device) : _name(std::move(name)), _device(device) {}
 
   const std::u16string& getDeviceName() const { return _name; }
   // The null GUID for an identifier that is written but not yet saved.
