@@ -80,9 +80,15 @@ class iDeviceObserver {
   ~iDeviceObserver() = default;
 };
 
+// The device loader: the driver that the tree's first use starts, and its entry point, which gives a status code.
+inline constexpr std::string_view kDeviceLoaderLocator = "bexltp://localhost/qzDeviceLoader";
+inline constexpr char kDeviceLoaderEntry[] = "qzStartDeviceLoader";
+using tDeviceLoaderStart = i32();
+
 class QZ_EXPORT iDeviceTree {
  public:
-  // The tree of the process. It is never null here, but callers allow for a platform that has none.
+  // The tree of the process. It is never null here, but callers allow for a platform that has none. The first call
+  // starts the device loader, and returns once the loader has put in the nodes of the devices that it keeps.
   static iDeviceTree* getDeviceTree();
 
   // A new node that is in no tree.
@@ -137,5 +143,10 @@ QZ_EXPORT void getBexDeviceFromGuid(const _GUID& id, tGuidSelector selector, tDe
                                     nQZWELM100::tStatus2& status);
 QZ_EXPORT void getGuidFromBexDevice(const tDeviceRef& node, tGuidSelector selector, _GUID& id,
                                     nQZWELM100::tStatus2& status);
+
+// Notes the serial numbers of a networked device on the node that stands for it: the sleeve's as number 12, the
+// module's as number 3. A device without a node is left alone.
+QZ_EXPORT void setSerialsForDeviceWithGUID(const _GUID& id, u32 moduleSerial, u32 sleeveSerial,
+                                           nQZWELM100::tStatus2& status);
 
 }  // namespace nQZGARN100
