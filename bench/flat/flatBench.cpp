@@ -221,12 +221,8 @@ int main(int argc, char** argv) {
   auto& s = collector.seconds;
   const double read = s["point read"];
   const double commit = s["durable commit"];
-  std::printf("\n%-62s %12s %14s %10s\n", "figure", "measured", "ratio", "bar");
-  const auto row = [](const char* figure, double seconds, const char* unit, double ratio, const char* bar) {
-    std::printf("%-62s %9.2f us %7.3f %-6s %10s\n", figure, seconds * 1e6, ratio, unit, bar);
-  };
-  std::printf("%-62s %9.2f us\n", "yardstick: prepared SQLite point read", read * 1e6);
-  std::printf("%-62s %9.2f us\n", "yardstick: durable one-row SQLite commit", commit * 1e6);
+  nQZBench::printTableHead(read, commit);
+  const auto row = nQZBench::printRow;
   row("gxGetDeviceIdentifier among 1,000 devices", s["gxGetDeviceIdentifier"], "reads",
       s["gxGetDeviceIdentifier"] / read, "<= 0.25");
   row("  its member alone", s["getDeviceIdentifier"], "reads", s["getDeviceIdentifier"] / read, "");

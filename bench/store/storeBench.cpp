@@ -297,12 +297,8 @@ int main(int argc, char** argv) {
   const auto [listing, kibibytes] = listInNewProcess(argv[0]);
   const auto [heard, idle] = observeAnotherProcess(argv[0]);
 
-  std::printf("\n%-62s %12s %14s %10s\n", "figure", "measured", "ratio", "bar");
-  const auto row = [](const char* figure, double seconds, const char* unit, double ratio, const char* bar) {
-    std::printf("%-62s %9.2f us %7.3f %-6s %10s\n", figure, seconds * 1e6, ratio, unit, bar);
-  };
-  std::printf("%-62s %9.2f us\n", "yardstick: prepared SQLite point read", read * 1e6);
-  std::printf("%-62s %9.2f us\n", "yardstick: durable one-row SQLite commit", commit * 1e6);
+  nQZBench::printTableHead(read, commit);
+  const auto row = nQZBench::printRow;
   row("open an object by GUID and read one attribute", s["open by GUID and read"], "reads",
       s["open by GUID and read"] / read, "<= 0.1");
   row("commit one changed attribute among 1,000 Ketra-16", s["commit among 1000"], "commits",

@@ -64,4 +64,14 @@ void durableCommit(benchmark::State& state) {
   sqlite3_finalize(write);
 }
 
+void printTableHead(double pointRead, double durableCommit) {
+  std::printf("\n%-62s %12s %14s %10s\n", "figure", "measured", "ratio", "bar");
+  std::printf("%-62s %9.2f us\n", "yardstick: prepared SQLite point read", pointRead * 1e6);
+  std::printf("%-62s %9.2f us\n", "yardstick: durable one-row SQLite commit", durableCommit * 1e6);
+}
+
+void printRow(const char* figure, double seconds, const char* unit, double ratio, const char* bar) {
+  std::printf("%-62s %9.2f us %7.3f %-6s %10s\n", figure, seconds * 1e6, ratio, unit, bar);
+}
+
 }  // namespace nQZBench

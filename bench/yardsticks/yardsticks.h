@@ -14,4 +14,9 @@ namespace nQZBench {
 void pointRead(benchmark::State& state);
 void durableCommit(benchmark::State& state);
 
+// The table that a benchmark ends with: its head with the two yardsticks' times in seconds, then a row for each figure,
+// its ratio to a yardstick (or to another figure) in `unit`, and the bar that the ratio must meet.
+void printTableHead(double pointRead, double durableCommit);
+void printRow(const char* figure, double seconds, const char* unit, double ratio, const char* bar);
+
 }  // namespace nQZBench
