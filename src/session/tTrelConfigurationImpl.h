@@ -65,6 +65,9 @@ class tTrelConfigurationImpl {
   // secondary retrieval succeeds, else the session's host.
   tName deviceHostname() const;
 
+  // The session's asynchronous operations.
+  tAsyncTokenManager& operations() const { return *_operations; }
+
   void commit(tStatus2& status);
   void revert(tStatus2& status);
 

@@ -1,0 +1,14 @@
+#include "network/tCompositeDiscovery.h"
+
+#include "network/tDiscoveryAsyncOp.h"
+
+namespace nQZORVEX100 {
+
+std::unique_ptr<tCompositeDiscoveryAsyncOp> makeCompositeDiscovery(const std::string& hostname, f64 timeoutSeconds,
+                                                                   const tDevicePIDMap& configured, tStatus2& status) {
+  auto composite = std::make_unique<tCompositeDiscoveryAsyncOp>();
+  composite->addOp(std::make_unique<tDiscoveryAsyncOp>(hostname, timeoutSeconds, configured, status), status);
+  return composite;
+}
+
+}  // namespace nQZORVEX100
