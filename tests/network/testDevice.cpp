@@ -1,0 +1,121 @@
+#include "network/testDevice.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "support/testing.h"
+
+namespace nQZTest {
+namespace {
+
+const std::filesystem::path kDeviceDirectory = QZ_TEST_DEVICE_DIR;
+
+void run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+
+void ensureBridge() {
+  static bool made = false;
+  if (made) return;
+  run("ip link add qzbr0 type bridge && ip addr add 10.77.0.1/16 dev qzbr0 && ip link set qzbr0 up");
+  made = true;
+}
+
+std::filesystem::path certificates() {
+  static const std::filesystem::path folder = [] {
+    auto path = scratchDirectory() / "certificates";
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return folder;
+}
+
+std::filesystem::path certificateFor(const std::string& address) {
+  const auto file = certificates() / (address + ".pem");
+  if (!std::filesystem::exists(certificates() / "ca.pem")) {
+    run((kDeviceDirectory / "make-certificates.sh").string() + " " + certificates().string() + " " + address);
+  } else if (!std::filesystem::exists(file)) {
+    // A further address with the authority that exists.
+    const std::string dir = certificates().string();
+    run("cd " + dir + " && openssl req -newkey rsa:2048 -nodes -subj /CN=" + address + " -keyout " + address +
+        ".key -out " + address + ".csr >/dev/null 2>&1 && printf 'subjectAltName=IP:" + address + "\\n' >" + address +
+        ".ext && openssl x509 -req -in " + address + ".csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile " +
+        address + ".ext -out " + address + ".pem >/dev/null 2>&1");
+  }
+  return file;
+}
+
+int nextLink() {
+  static int count = 0;
+  return ++count;
+}
+
+}  // namespace
+
+std::string text(std::string_view value) {
+  std::string quoted = "\"";
+  for (const char unit : value) {
+    if (unit == '"' || unit == '\\') quoted += '\\';
+    quoted += unit;
+  }
+  return quoted + "\"";
+}
+
+tTestDevice::tTestDevice(std::map<std::string, std::string> settings, bool https) {
+  ensureBridge();
+  _address = settings.at("address");
+  _address = _address.substr(1, _address.size() - 2);
+  _link = "qzv" + std::to_string(nextLink());
+  _log = scratchDirectory() / (_link + ".log");
+  settings["log"] = text(_log.string());
+  if (https) {
+    const auto certificate = certificateFor(_address);
+    settings["certificate"] = text(certificate.string());
+    settings["key"] = text((certificates() / (_address + ".key")).string());
+  }
+  std::string addresses = _address + "/16";
+  if (settings.contains("wireless")) {
+    const std::string wireless = settings["wireless"];
+    addresses += "," + wireless.substr(1, wireless.size() - 2) + "/16";
+  }
+  std::string json = "{";
+  for (const auto& [key, value] : settings) json += (json.size() > 1 ? "," : "") + text(key) + ":" + value;
+  json += "}";
+
+  _process = std::make_unique<tProcess>(tArguments{"/bin/sh", (kDeviceDirectory / "netns-device.sh").string(),
+                                                   std::to_string(getpid()), _link, addresses, json});
+  const auto ready = _process->readLine();
+  EXPECT_EQ(ready.value_or("(ended)"), "ready");
+  run("ip link set " + _link + " master qzbr0 && ip link set " + _link + " up");
+}
+
+tTestDevice::~tTestDevice() {
+  _process.reset();
+  std::system(("ip link del " + _link + " 2>/dev/null").c_str());
+}
+
+std::vector<std::string> tTestDevice::log() const {
+  std::vector<std::string> lines;
+  std::ifstream in(_log);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::filesystem::path tTestDevice::authorityFile() {
+  certificateFor("10.77.0.254");
+  return certificates() / "ca.pem";
+}
+
+std::filesystem::path tTestDevice::otherAuthorityFile() {
+  certificateFor("10.77.0.254");
+  return certificates() / "other-ca.pem";
+}
+
+void trustDeviceAuthority(const std::filesystem::path& authority) {
+  const char* home = std::getenv("QZ_HOME");
+  ASSERT_NE(home, nullptr);
+  writeFile(std::filesystem::path(home) / "registry.toml",
+            "['Software\\Qzarin\\Platform']\nDeviceAuthority = '" + authority.string() + "'\n");
+}
+
+}  // namespace nQZTest
