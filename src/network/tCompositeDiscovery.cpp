@@ -1,5 +1,6 @@
 #include "network/tCompositeDiscovery.h"
 
+#include "network/tBravlDiscoveryAsyncOp.h"
 #include "network/tDiscoveryAsyncOp.h"
 
 namespace nQZORVEX100 {
@@ -8,6 +9,9 @@ std::unique_ptr<tCompositeDiscoveryAsyncOp> makeCompositeDiscovery(const std::st
                                                                    const tDevicePIDMap& configured, tStatus2& status) {
   auto composite = std::make_unique<tCompositeDiscoveryAsyncOp>();
   composite->addOp(std::make_unique<tDiscoveryAsyncOp>(hostname, timeoutSeconds, configured, status), status);
+  if (!hostname.empty()) {
+    composite->addOp(std::make_unique<tBravlDiscoveryAsyncOp>(hostname, timeoutSeconds, configured, status), status);
+  }
   return composite;
 }
 

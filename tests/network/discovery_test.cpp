@@ -136,3 +136,53 @@ TEST(UDPDiscovery, ASilentNamedHostEndsInATimeOut) {
 
 }  // namespace
 }  // namespace nQZTest
+
+namespace nQZTest {
+namespace {
+
+TEST(HostDiscovery, AsksTheHostByUDPAndByItsQueryService) {
+  auto settings = device("10.77.0.11", 0x1A2B);
+  settings["wireless"] = text("10.77.1.11");
+  settings["instance"] = text("");
+  const tTestDevice target(settings);
+  auto session = openLocal();
+  auto& network = session->getNetworkConfiguration();
+  tStatus2 status;
+  const tAsyncOpToken token = network.discoverDeviceEx("10.77.0.11", 3.0, 0, status);
+  const auto records = collect(network, token);
+  // Only the UDP child's raw packet can be taken alone.
+  nQZZOLK100::tFENODiscoveryPacket packet{};
+  network.getDiscoveredDeviceFromAsyncOp(token, packet, status);
+  EXPECT_EQ(status.code(), kErrorUnsupported);
+  status.clear();
+  network.destroyAsyncOp(token, status);
+  EXPECT_EQ(status.code(), 0);
+
+  ASSERT_EQ(records.size(), 2u);
+  const auto& query = item(*records[0], "kAttributeIDDevTCPIPEthernetMAC").empty() ? *records[1] : *records[0];
+  EXPECT_EQ(item(query, "kAttributeIDDevTCPIPEthernetIP"), "10.77.0.11");
+  EXPECT_EQ(item(query, "kAttributeIDDevTCPIPWirelessIP"), "10.77.1.11");
+  EXPECT_EQ(item(query, "kAttributeIDDevTCPIPWirelessMAC"), "00:80:2f:00:00:02");
+  EXPECT_EQ(item(query, "kAttributeIDDevDevSerialNum"), "6699");
+  EXPECT_EQ(item(query, "kAttributeIDDevProductNum"), std::to_string(0x7301));
+  EXPECT_EQ(item(query, "kAttributeIDTCPIPInternalPreferredConnection"), "15947");
+}
+
+TEST(HostDiscovery, AHostOfAnotherClassGivesNothingAndNoError) {
+  auto settings = device("10.77.0.12", 0x12);
+  settings["device_class"] = text("zentri device");
+  settings["code"] = "1";
+  const tTestDevice target(settings);
+  auto session = openLocal();
+  auto& network = session->getNetworkConfiguration();
+  tStatus2 status;
+  const tAsyncOpToken token = network.discoverDeviceEx("10.77.0.12", 1.0, 0, status);
+  const auto records = collect(network, token);
+  network.destroyAsyncOp(token, status);
+  EXPECT_TRUE(records.empty());
+  // The UDP child heard a reply of another code, and the query found a device of another class.
+  EXPECT_EQ(status.code(), 0);
+}
+
+}  // namespace
+}  // namespace nQZTest
