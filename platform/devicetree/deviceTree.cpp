@@ -258,4 +258,37 @@ void getGuidFromBexDevice(const tDeviceRef& node, tGuidSelector selector, _GUID&
   id = node->getGuid(selector);
 }
 
+namespace {
+
+struct tSerials {
+  std::mutex lock;
+  std::map<std::string, std::pair<u32, u32>> byDevice;
+};
+
+tSerials& serials() {
+  static nQZPlatform::tImmortal<tSerials> instance;
+  return *instance;
+}
+
+}  // namespace
+
+void setSerialsForDeviceWithGUID(const _GUID& id, u32 moduleSerial, u32 sleeveSerial, tStatus2& status) {
+  if (status.failed()) return;
+  try {
+    const std::lock_guard hold(serials().lock);
+    serials().byDevice[nQZPlatform::toString(id)] = {moduleSerial, sleeveSerial};
+  } catch (const std::bad_alloc&) {
+    status.setCode(kErrorOutOfMemory);
+  }
+}
+
+bool getSerialsForDeviceWithGUID(const _GUID& id, u32& moduleSerial, u32& sleeveSerial) {
+  const std::lock_guard hold(serials().lock);
+  const auto found = serials().byDevice.find(nQZPlatform::toString(id));
+  if (found == serials().byDevice.end()) return false;
+  moduleSerial = found->second.first;
+  sleeveSerial = found->second.second;
+  return true;
+}
+
 }  // namespace nQZGARN100

@@ -80,6 +80,7 @@ struct tHttpSession::tState {
   u32 connectMs = 0;
   u32 sendMs = 0;
   u32 receiveMs = 0;
+  u32 lastStatus = 0;
 };
 
 tHttpSession::tHttpSession() : _state(std::make_unique<tState>()) {
@@ -97,6 +98,8 @@ void tHttpSession::setTimeouts(u32 connect, u32 send, u32 receive) noexcept {
   _state->receiveMs = receive;
 }
 
+u32 tHttpSession::lastStatusCode() const noexcept { return _state->lastStatus; }
+
 void tHttpSession::cancel() noexcept {
   _state->cancelled.store(true);
   if (_state->multi != nullptr) curl_multi_wakeup(_state->multi);
@@ -104,6 +107,7 @@ void tHttpSession::cancel() noexcept {
 
 u32 tHttpSession::perform(const tHttpRequest& request, std::string& reply, tHttpStage& stage) noexcept {
   stage = tHttpStage::kConnect;
+  _state->lastStatus = 0;
   if (_state->cancelled.load() || _state->multi == nullptr) return kHttpErrorShutdown;
   try {
     reply.clear();
@@ -191,6 +195,9 @@ u32 tHttpSession::perform(const tHttpRequest& request, std::string& reply, tHttp
       stage = code != 0 ? tHttpStage::kReceive : connectedAt != 0 ? tHttpStage::kSend : tHttpStage::kConnect;
       if (error == kHttpErrorReplyTooLarge) reply.clear();
     }
+    long statusCode = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &statusCode);
+    _state->lastStatus = static_cast<u32>(statusCode);
     curl_multi_remove_handle(_state->multi, easy);
     curl_easy_cleanup(easy);
     curl_slist_free_all(headers);

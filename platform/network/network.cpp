@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <qzplatform/network.h>
+#include <qzplatform/registry.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -148,6 +149,15 @@ u32 lookUpIPv4(const std::string& name, u16 port, u32& error) noexcept {
   }
   freeaddrinfo(answers);
   return address;
+}
+
+u32 networkConfigTimeoutMilliseconds(u32 fallback) noexcept {
+  try {
+    const auto value = registryNumber(kPlatformKey, "NetworkTimeoutMs");
+    return value && *value >= 0 && *value <= 0xFFFFFFFF ? static_cast<u32>(*value) : fallback;
+  } catch (...) {
+    return fallback;
+  }
 }
 
 }  // namespace nQZPlatform

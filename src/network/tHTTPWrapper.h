@@ -40,6 +40,8 @@ class tHTTPWrapper {
   void setTimeouts(u32 connect, u32 send, u32 receive) { _session.setTimeouts(connect, send, receive); }
   // Any thread.
   void close() { _session.cancel(); }
+  // The HTTP status of the last reply; 0 when none came.
+  u32 lastStatusCode() const { return _session.lastStatusCode(); }
 
   // Reads the whole body, whatever the HTTP status says.
   void request(const nQZPlatform::tHttpRequest& request, std::string& reply, tStatus2& status);

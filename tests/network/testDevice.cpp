@@ -55,6 +55,14 @@ int nextLink() {
 std::string text(std::string_view value) {
   std::string quoted = "\"";
   for (const char unit : value) {
+    if (unit == '\n') {
+      quoted += "\\n";
+      continue;
+    }
+    if (unit == '\r') {
+      quoted += "\\r";
+      continue;
+    }
     if (unit == '"' || unit == '\\') quoted += '\\';
     quoted += unit;
   }

@@ -138,4 +138,10 @@ QZ_EXPORT void getBexDeviceFromGuid(const _GUID& id, tGuidSelector selector, tDe
 QZ_EXPORT void getGuidFromBexDevice(const tDeviceRef& node, tGuidSelector selector, _GUID& id,
                                     nQZWELM100::tStatus2& status);
 
+// The serial numbers of a networked device, for the drivers that reach it. Kept for the process.
+QZ_EXPORT void setSerialsForDeviceWithGUID(const _GUID& id, u32 moduleSerial, u32 sleeveSerial,
+                                           nQZWELM100::tStatus2& status);
+// False when none were set.
+QZ_EXPORT bool getSerialsForDeviceWithGUID(const _GUID& id, u32& moduleSerial, u32& sleeveSerial);
+
 }  // namespace nQZGARN100

@@ -59,6 +59,9 @@ class QZ_EXPORT tHttpSession {
   // error number and the stage where it arose. After cancel, every request gives kHttpErrorShutdown.
   u32 perform(const tHttpRequest& request, std::string& reply, tHttpStage& stage) noexcept;
 
+  // The HTTP status of the last request's reply; 0 when none came.
+  u32 lastStatusCode() const noexcept;
+
   // Ends a running request soon and refuses the later ones. Any thread.
   void cancel() noexcept;
 

@@ -73,4 +73,7 @@ QZ_EXPORT bool localIPv4Addresses(std::vector<tInterfaceAddress>& addresses, u32
 // without a look-up. 0 and the error number when the look-up fails; 0 and error 0 when it gives no address.
 QZ_EXPORT u32 lookUpIPv4(const std::string& name, u16 port, u32& error) noexcept;
 
+// The setting NetworkTimeoutMs of the platform key, or the caller's default when it is absent.
+QZ_EXPORT u32 networkConfigTimeoutMilliseconds(u32 fallback) noexcept;
+
 }  // namespace nQZPlatform
