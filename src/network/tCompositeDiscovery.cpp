@@ -2,6 +2,7 @@
 
 #include "network/tBravlDiscoveryAsyncOp.h"
 #include "network/tDiscoveryAsyncOp.h"
+#include "network/tmDNSAsyncOp.h"
 
 namespace nQZORVEX100 {
 
@@ -11,6 +12,8 @@ std::unique_ptr<tCompositeDiscoveryAsyncOp> makeCompositeDiscovery(const std::st
   composite->addOp(std::make_unique<tDiscoveryAsyncOp>(hostname, timeoutSeconds, configured, status), status);
   if (!hostname.empty()) {
     composite->addOp(std::make_unique<tBravlDiscoveryAsyncOp>(hostname, timeoutSeconds, configured, status), status);
+  } else {
+    composite->addOp(std::make_unique<tmDNSAsyncOp>(timeoutSeconds, configured, status), status);
   }
   return composite;
 }
