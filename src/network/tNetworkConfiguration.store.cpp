@@ -1,10 +1,15 @@
 // The network settings of networked devices in the store.
 #include <qzorvex/tNetworkConfiguration.h>
 #include <qzplatform/tStatus2Description.h>
+#include <qzplatform/text.h>
 
 #include <algorithm>
 
+#include <qzorvex/tStatDevCapHierarchyTable.h>
+
+#include "foundation/qznesk/stringUtilities.h"
 #include "network/networkSettings.h"
+#include "store/classes.h"
 #include "session/tTrelConfigurationImpl.h"
 #include "store/storeHelpers.h"
 
@@ -37,6 +42,54 @@ void describeFailure(tStatus2& status, u32 property) {
   description.addReportItem(kItemPropertyID, tU32Reportable(property, local), local);
   if (local.ok()) status._allocateImplementationObject(status.code(), "qzorvexu", "tNetworkConfiguration", __LINE__,
                                                        &description);
+}
+
+constexpr tAttribute<i32> kInstanceDriverAttribute{0x5AC0000E};
+constexpr u32 kProductNumberClassAttribute = 8989;
+constexpr std::u16string_view kDefaultDevicePrefix = u"Dev";
+
+// The class of the product, or the null GUID.
+_GUID classOfProduct(u32 product, tStatus2& status) {
+  tStatDevCapHierarchyTable* table = getStatDevCapHierarchyTableInstance(status);
+  if (table == nullptr) return kNullGUID;
+  std::vector<_GUID> classes;
+  u32 count = 0;
+  table->getClassGUIDsForU32Attribute(kDeviceCLSID, kProductNumberClassAttribute, product, classes, count, status);
+  return status.ok() && !classes.empty() ? classes.front() : kNullGUID;
+}
+
+bool identifierTaken(const IksvStorageEZPtr& storage, const std::u16string& identifier, tStatus2& status) {
+  std::vector<_GUID> holders;
+  runQuery(storage, kDeviceCLSID, {{kDeviceIdentifierAttribute, identifier}}, holders, status);
+  return !holders.empty();
+}
+
+// The identifier, when it is valid and free; else the first free default device name.
+std::u16string chooseIdentifier(const IksvStorageEZPtr& storage, const tName& wanted, tStatus2& status) {
+  const std::u16string identifier(wanted.begin(), wanted.end());
+  tStatus2 check;
+  validateName(identifier, kIdentifierName, check);
+  if (check.ok() && !identifierTaken(storage, identifier, check) && check.ok()) return identifier;
+  for (u32 number = 1;; ++number) {
+    const std::u16string name = std::u16string(kDefaultDevicePrefix) + nQZPlatform::toUtf16(std::to_string(number));
+    if (!identifierTaken(storage, name, status) || status.failed()) return name;
+  }
+}
+
+// Who a product error is about: the host name, else an address that is one.
+void raiseProductError(tStatus2& status, i32 code, const tName& hostname, const tName& ethernet, const tName& wireless) {
+  const std::u16string candidates[] = {std::u16string(hostname.begin(), hostname.end()),
+                                       std::u16string(ethernet.begin(), ethernet.end()),
+                                       std::u16string(wireless.begin(), wireless.end())};
+  for (size_t index = 0; index < 3; ++index) {
+    const auto& text = candidates[index];
+    if (text.empty() || (index > 0 && text == kNoAddress)) continue;
+    tStatus2 local;
+    tStatus2Description description(local);
+    description.addReportItem(kItemText, nQZWELM100::tWStringReportable(text, local), local);
+    if (local.ok()) return kUnit.raise(status, code, description);
+  }
+  kUnit.raise(status, code);
 }
 
 u32 isPhantom(tTrelConfigurationImpl& session, const _GUID& device, tStatus2& status) {
@@ -138,6 +191,37 @@ void tNetworkConfiguration::createHLCaps(const _GUID& device, tStatus2& status) 
     }
     setObjectListAttribute(object, kCapabilitiesAttribute, capabilities, status);
   });
+}
+
+_GUID tNetworkConfiguration::createNetworkedDevice(u32 productNumber, const tName& hostname, const tName& wirelessIP,
+                                                  const tName& ethernetIP, const tName& identifier, u32 sleeveSerial,
+                                                  u32 moduleSerial, tStatus2& status) {
+  _GUID device = kNullGUID;
+  guarded(status, [&] {
+    if (productNumber == 0) {
+      return raiseProductError(status, kErrorNoProductNumber, hostname, ethernetIP, wirelessIP);
+    }
+    const _GUID classID = classOfProduct(productNumber, status);
+    if (status.ok() && classID == kNullGUID) {
+      return raiseProductError(status, kErrorUnknownProduct, hostname, ethernetIP, wirelessIP);
+    }
+    const tIPPreference preference = ethernetIP.empty() ? kIPPreferenceWireless : kIPPreferenceEthernet;
+    const IksvStorageEZPtr storage = _session->currentStorage();
+    const IksvObjectEZPtr object = storage.create(classID, status);
+    object.copyGUIDTo(device, status);
+    object.set(kInstanceInUseAttribute, 1, status);
+    object.set(kInstanceDriverAttribute, 1, status);
+    object.set(kPresentAttribute, 1, status);
+    object.set(kDeviceIdentifierAttribute, chooseIdentifier(storage, identifier, status), status);
+    createHLCaps(device, status);
+    setHostname(device, hostname, status);
+    setEthernetIP(device, ethernetIP, status);
+    setWirelessIP(device, wirelessIP, status);
+    setIPPreference(device, preference, status);
+    setSleeveSerial(device, sleeveSerial, status);
+    setModuleSerial(device, moduleSerial, status);
+  });
+  return device;
 }
 
 }  // namespace nQZORVEX100

@@ -30,18 +30,27 @@ std::filesystem::path certificates() {
   return folder;
 }
 
-std::filesystem::path certificateFor(const std::string& address) {
-  const auto file = certificates() / (address + ".pem");
-  if (!std::filesystem::exists(certificates() / "ca.pem")) {
-    run((kDeviceDirectory / "make-certificates.sh").string() + " " + certificates().string() + " " + address);
-  } else if (!std::filesystem::exists(file)) {
-    // A further address with the authority that exists.
-    const std::string dir = certificates().string();
-    run("cd " + dir + " && openssl req -newkey rsa:2048 -nodes -subj /CN=" + address + " -keyout " + address +
-        ".key -out " + address + ".csr >/dev/null 2>&1 && printf 'subjectAltName=IP:" + address + "\\n' >" + address +
-        ".ext && openssl x509 -req -in " + address + ".csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile " +
-        address + ".ext -out " + address + ".pem >/dev/null 2>&1");
+void makeAuthorities() {
+  if (std::filesystem::exists(certificates() / "ca.pem")) return;
+  run((kDeviceDirectory / "make-certificates.sh").string() + " " + certificates().string());
+}
+
+// A certificate for the addresses, signed by the authority; its key beside it with the extension .key.
+std::filesystem::path certificateFor(const std::vector<std::string>& addresses) {
+  makeAuthorities();
+  std::string name;
+  std::string alternatives = "subjectAltName=";
+  for (const auto& address : addresses) {
+    name += (name.empty() ? "" : "+") + address;
+    alternatives += (alternatives.back() == '=' ? "IP:" : ",IP:") + address;
   }
+  const auto file = certificates() / (name + ".pem");
+  if (std::filesystem::exists(file)) return file;
+  const std::string dir = certificates().string();
+  run("cd " + dir + " && openssl req -newkey rsa:2048 -nodes -subj /CN=" + addresses.front() + " -keyout '" + name +
+      ".key' -out '" + name + ".csr' >/dev/null 2>&1 && printf '" + alternatives + "\\n' >'" + name +
+      ".ext' && openssl x509 -req -in '" + name + ".csr' -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile '" +
+      name + ".ext' -out '" + name + ".pem' >/dev/null 2>&1");
   return file;
 }
 
@@ -76,16 +85,18 @@ tTestDevice::tTestDevice(std::map<std::string, std::string> settings, bool https
   _link = "qzv" + std::to_string(nextLink());
   _log = scratchDirectory() / (_link + ".log");
   settings["log"] = text(_log.string());
-  if (https) {
-    const auto certificate = certificateFor(_address);
-    settings["certificate"] = text(certificate.string());
-    settings["key"] = text((certificates() / (_address + ".key")).string());
-  }
-  std::string addresses = _address + "/16";
+  std::vector<std::string> owned{_address};
   if (settings.contains("wireless")) {
     const std::string wireless = settings["wireless"];
-    addresses += "," + wireless.substr(1, wireless.size() - 2) + "/16";
+    owned.push_back(wireless.substr(1, wireless.size() - 2));
   }
+  if (https) {
+    auto certificate = certificateFor(owned);
+    settings["certificate"] = text(certificate.string());
+    settings["key"] = text(certificate.replace_extension(".key").string());
+  }
+  std::string addresses;
+  for (const auto& address : owned) addresses += (addresses.empty() ? "" : ",") + address + "/16";
   std::string json = "{";
   for (const auto& [key, value] : settings) json += (json.size() > 1 ? "," : "") + text(key) + ":" + value;
   json += "}";
@@ -110,12 +121,12 @@ std::vector<std::string> tTestDevice::log() const {
 }
 
 std::filesystem::path tTestDevice::authorityFile() {
-  certificateFor("10.77.0.254");
+  makeAuthorities();
   return certificates() / "ca.pem";
 }
 
 std::filesystem::path tTestDevice::otherAuthorityFile() {
-  certificateFor("10.77.0.254");
+  makeAuthorities();
   return certificates() / "other-ca.pem";
 }
 
