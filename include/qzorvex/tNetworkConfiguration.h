@@ -66,8 +66,7 @@ class QZ_EXPORT tNetworkConfiguration {
                                  tStatus2& status);
   // The pending reply of a discoverDevice token. kErrorNoResult when none is pending, kErrorUnsupported for a token
   // of another kind.
-  void getDiscoveredDeviceFromAsyncOp(tAsyncOpToken token, nQZZOLK100::tFENODiscoveryPacket& packet,
-                                      tStatus2& status);
+  void getDiscoveredDeviceFromAsyncOp(tAsyncOpToken token, nQZZOLK100::tFENODiscoveryPacket& packet, tStatus2& status);
   // The pending device of any discovery token, as INI text with one section "DEVICE"; kErrorUnsupported for a token
   // of another kind.
   std::unique_ptr<tINIString> getDiscoveredDeviceFromAsyncOpEx(tAsyncOpToken token, tStatus2& status);

@@ -222,12 +222,15 @@ Context* keep(DNSServiceRef ref, Context* context) {
 
 DNSServiceErrorType errorOf(int avahiError) {
   switch (avahiError) {
-    case AVAHI_ERR_NO_MEMORY: return kDNSServiceErr_NoMemory;
+    case AVAHI_ERR_NO_MEMORY:
+      return kDNSServiceErr_NoMemory;
     case AVAHI_ERR_INVALID_SERVICE_TYPE:
     case AVAHI_ERR_INVALID_DOMAIN_NAME:
     case AVAHI_ERR_INVALID_SERVICE_NAME:
-    case AVAHI_ERR_INVALID_HOST_NAME: return kDNSServiceErr_BadParam;
-    default: return kDNSServiceErr_Unknown;
+    case AVAHI_ERR_INVALID_HOST_NAME:
+      return kDNSServiceErr_BadParam;
+    default:
+      return kDNSServiceErr_Unknown;
   }
 }
 
@@ -359,8 +362,8 @@ u16 TXTRecordGetCount(u16 txtLen, const void* txtRecord) {
   return count;
 }
 
-DNSServiceErrorType TXTRecordGetItemAtIndex(u16 txtLen, const void* txtRecord, u16 itemIndex, u16 keyBufLen,
-                                            char* key, u8* valueLen, const void** value) {
+DNSServiceErrorType TXTRecordGetItemAtIndex(u16 txtLen, const void* txtRecord, u16 itemIndex, u16 keyBufLen, char* key,
+                                            u8* valueLen, const void** value) {
   const auto* bytes = static_cast<const u8*>(txtRecord);
   size_t at = 0;
   for (u16 index = 0; bytes != nullptr && at < txtLen; ++index, at += 1 + bytes[at]) {

@@ -52,23 +52,33 @@ int noteProgress(void* context, curl_off_t, curl_off_t downloaded, curl_off_t, c
 
 u32 errorOf(CURLcode code, const char* message, bool& connected) {
   switch (code) {
-    case CURLE_OK: return 0;
-    case CURLE_OPERATION_TIMEDOUT: return kHttpErrorTimeout;
-    case CURLE_URL_MALFORMAT: return kHttpErrorInvalidURL;
-    case CURLE_COULDNT_RESOLVE_HOST: return kHttpErrorNameNotResolved;
-    case CURLE_COULDNT_CONNECT: connected = false; return kHttpErrorCannotConnect;
+    case CURLE_OK:
+      return 0;
+    case CURLE_OPERATION_TIMEDOUT:
+      return kHttpErrorTimeout;
+    case CURLE_URL_MALFORMAT:
+      return kHttpErrorInvalidURL;
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return kHttpErrorNameNotResolved;
+    case CURLE_COULDNT_CONNECT:
+      connected = false;
+      return kHttpErrorCannotConnect;
     case CURLE_PEER_FAILED_VERIFICATION: {
       const std::string_view text = message;
       return text.find("name") != std::string_view::npos ? kHttpErrorCertificateName : kHttpErrorUnknownAuthority;
     }
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_ISSUER_ERROR: return kHttpErrorUnknownAuthority;
-    case CURLE_SEND_ERROR: return kHttpErrorConnectionAborted;
+    case CURLE_SSL_ISSUER_ERROR:
+      return kHttpErrorUnknownAuthority;
+    case CURLE_SEND_ERROR:
+      return kHttpErrorConnectionAborted;
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE: return kHttpErrorConnectionReset;
-    default: return kHttpErrorOther;
+    case CURLE_PARTIAL_FILE:
+      return kHttpErrorConnectionReset;
+    default:
+      return kHttpErrorOther;
   }
 }
 
@@ -114,9 +124,8 @@ u32 tHttpSession::perform(const tHttpRequest& request, std::string& reply, tHttp
     CURL* easy = curl_easy_init();
     if (easy == nullptr) return kHttpErrorOther;
 
-    const std::string host = request.host.find(':') != std::string_view::npos
-                                 ? "[" + std::string(request.host) + "]"
-                                 : std::string(request.host);
+    const std::string host = request.host.find(':') != std::string_view::npos ? "[" + std::string(request.host) + "]"
+                                                                              : std::string(request.host);
     const std::string url = std::string(request.secure ? "https://" : "http://") + host + ":" +
                             std::to_string(request.port) + "/" + std::string(request.path);
     curl_slist* headers = curl_slist_append(nullptr, "Expect:");
@@ -168,8 +177,7 @@ u32 tHttpSession::perform(const tHttpRequest& request, std::string& reply, tHttp
       long connected = 0;
       curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected);
       const u32 pause = transfer.sending ? _state->sendMs : _state->receiveMs;
-      if (connected != 0 && pause != 0 &&
-          tClock::now() - transfer.lastMove > std::chrono::milliseconds(pause)) {
+      if (connected != 0 && pause != 0 && tClock::now() - transfer.lastMove > std::chrono::milliseconds(pause)) {
         timedOut = true;
         break;
       }

@@ -16,55 +16,91 @@ namespace nQZPlatform {
 
 u32 networkErrorFromErrno(int error) noexcept {
   switch (error) {
-    case 0: return 0;
-    case ENOMEM: return kNetworkErrorNotEnoughMemory;
-    case EINTR: return kNetworkErrorInterrupted;
+    case 0:
+      return 0;
+    case ENOMEM:
+      return kNetworkErrorNotEnoughMemory;
+    case EINTR:
+      return kNetworkErrorInterrupted;
     case EACCES:
-    case EPERM: return kNetworkErrorAccessDenied;
-    case EFAULT: return kNetworkErrorBadAddress;
-    case EINVAL: return kNetworkErrorInvalidArgument;
+    case EPERM:
+      return kNetworkErrorAccessDenied;
+    case EFAULT:
+      return kNetworkErrorBadAddress;
+    case EINVAL:
+      return kNetworkErrorInvalidArgument;
     case EMFILE:
-    case ENFILE: return kNetworkErrorTooManySockets;
+    case ENFILE:
+      return kNetworkErrorTooManySockets;
     case EBADF:
-    case ENOTSOCK: return kNetworkErrorNotASocket;
-    case EDESTADDRREQ: return 10039;
-    case EPROTOTYPE: return 10041;
-    case ENOPROTOOPT: return 10042;
-    case EPROTONOSUPPORT: return 10043;
-    case ESOCKTNOSUPPORT: return 10044;
-    case EAFNOSUPPORT: return 10047;
-    case EADDRINUSE: return 10048;
-    case ENETDOWN: return 10050;
-    case ENETUNREACH: return 10051;
-    case ENETRESET: return 10052;
-    case ECONNABORTED: return 10053;
-    case ECONNRESET: return 10054;
-    case ENOBUFS: return 10055;
+    case ENOTSOCK:
+      return kNetworkErrorNotASocket;
+    case EDESTADDRREQ:
+      return 10039;
+    case EPROTOTYPE:
+      return 10041;
+    case ENOPROTOOPT:
+      return 10042;
+    case EPROTONOSUPPORT:
+      return 10043;
+    case ESOCKTNOSUPPORT:
+      return 10044;
+    case EAFNOSUPPORT:
+      return 10047;
+    case EADDRINUSE:
+      return 10048;
+    case ENETDOWN:
+      return 10050;
+    case ENETUNREACH:
+      return 10051;
+    case ENETRESET:
+      return 10052;
+    case ECONNABORTED:
+      return 10053;
+    case ECONNRESET:
+      return 10054;
+    case ENOBUFS:
+      return 10055;
     case EPIPE:
-    case ESHUTDOWN: return kNetworkErrorShutDown;
-    case ETIMEDOUT: return kNetworkErrorTimedOut;
-    case ECONNREFUSED: return kNetworkErrorConnectionRefused;
-    case EHOSTUNREACH: return 10065;
-    case EAGAIN: return 10067;
-    default: return kNetworkErrorOther;
+    case ESHUTDOWN:
+      return kNetworkErrorShutDown;
+    case ETIMEDOUT:
+      return kNetworkErrorTimedOut;
+    case ECONNREFUSED:
+      return kNetworkErrorConnectionRefused;
+    case EHOSTUNREACH:
+      return 10065;
+    case EAGAIN:
+      return 10067;
+    default:
+      return kNetworkErrorOther;
   }
 }
 
 u32 networkErrorFromLookup(int result) noexcept {
   switch (result) {
-    case 0: return 0;
-    case EAI_NONAME: return kNetworkErrorHostNotFound;
-    case EAI_AGAIN: return kNetworkErrorTryAgain;
-    case EAI_FAIL: return kNetworkErrorNoRecovery;
+    case 0:
+      return 0;
+    case EAI_NONAME:
+      return kNetworkErrorHostNotFound;
+    case EAI_AGAIN:
+      return kNetworkErrorTryAgain;
+    case EAI_FAIL:
+      return kNetworkErrorNoRecovery;
 #ifdef EAI_NODATA
-    case EAI_NODATA: return kNetworkErrorNoData;
+    case EAI_NODATA:
+      return kNetworkErrorNoData;
 #endif
 #ifdef EAI_ADDRFAMILY
-    case EAI_ADDRFAMILY: return kNetworkErrorNoData;
+    case EAI_ADDRFAMILY:
+      return kNetworkErrorNoData;
 #endif
-    case EAI_MEMORY: return kNetworkErrorNotEnoughMemory;
-    case EAI_SYSTEM: return networkErrorFromErrno(errno);
-    default: return kNetworkErrorNoRecovery;
+    case EAI_MEMORY:
+      return kNetworkErrorNotEnoughMemory;
+    case EAI_SYSTEM:
+      return networkErrorFromErrno(errno);
+    default:
+      return kNetworkErrorNoRecovery;
   }
 }
 

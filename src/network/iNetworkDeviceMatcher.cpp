@@ -99,8 +99,8 @@ void onMatcherInstanceResolved(const tTXTRecordMap& txt, const std::string& inst
     const struct {
       std::u16string_view key;
       u32 attribute;
-    } items[] = {{u"Hostname", nAttribute::kHostname}, {u"IPAddr", nAttribute::kEthernetIP},
-                 {u"MAC", nAttribute::kEthernetMAC},   {u"SerialNo", nAttribute::kSerialNumber},
+    } items[] = {{u"Hostname", nAttribute::kHostname},    {u"IPAddr", nAttribute::kEthernetIP},
+                 {u"MAC", nAttribute::kEthernetMAC},      {u"SerialNo", nAttribute::kSerialNumber},
                  {u"ProdId", nAttribute::kProductNumber}, {u"ProdName", nAttribute::kProductName},
                  {u"DevClass", nAttribute::kDeviceClass}};
     for (const auto& item : items) {
@@ -135,7 +135,8 @@ std::unique_ptr<tDeviceAttributeMap> resolveServiceInstance(const std::u16string
     std::unique_ptr<tDeviceAttributeMap> slot;
     {
       tDNSSDResolver resolver(
-          {name}, [&](const tTXTRecordMap& txt, const std::string& found) { onMatcherInstanceResolved(txt, found, slot); },
+          {name},
+          [&](const tTXTRecordMap& txt, const std::string& found) { onMatcherInstanceResolved(txt, found, slot); },
           nullptr);
       const DNSServiceErrorType started = resolver.startResolves();
       if (started != kDNSServiceErr_NoError) {
@@ -168,8 +169,8 @@ void describeConnectionFailure(const tName& deviceName, const std::vector<tConne
                                                                     : 0;
     if (property == 0) continue;
     description.addReportItem(kItemPropertyID, nQZWELM100::tU32Reportable(property, local), local);
-    description.addReportItem(kItemPropertyText,
-                              nQZWELM100::tWStringReportable(std::u16string(connection.text), local), local);
+    description.addReportItem(kItemPropertyText, nQZWELM100::tWStringReportable(std::u16string(connection.text), local),
+                              local);
   }
   if (local.ok()) {
     recorded.setCode(failure.code(), failure.component(), failure.file(), failure.line(), &description);

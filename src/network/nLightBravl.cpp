@@ -135,11 +135,20 @@ void storeValue(tParseContext& context) {
   // The paths allow a Property only inside a PropertyBag, so a bag is open.
   tPropertyBag& bag = context.bags->back();
   switch (context.type) {
-    case 1: bag.type1[context.tag] = readSigned(context.value); break;
-    case 2: bag.type2[context.tag] = readSigned(context.value); break;
-    case 3: bag.numbers[context.tag] = nLightBravl::readUnsigned(context.value, 10); break;
-    case 6: bag.texts[context.tag] = context.value; break;
-    default: break;
+    case 1:
+      bag.type1[context.tag] = readSigned(context.value);
+      break;
+    case 2:
+      bag.type2[context.tag] = readSigned(context.value);
+      break;
+    case 3:
+      bag.numbers[context.tag] = nLightBravl::readUnsigned(context.value, 10);
+      break;
+    case 6:
+      bag.texts[context.tag] = context.value;
+      break;
+    default:
+      break;
   }
 }
 

@@ -72,9 +72,8 @@ namespace bravlHelpers {
 // bag names that address, each is given it.
 std::u16string queryHostByName(const std::u16string& hostname, tHTTPWrapper& wrapper, tPropertyBag& device,
                                std::vector<tPropertyBag>& interfaces, tStatus2& status);
-std::u16string queryHostByNameWithTimeout(const std::u16string& hostname, u32 timeoutMilliseconds,
-                                          tPropertyBag& device, std::vector<tPropertyBag>& interfaces,
-                                          tStatus2& status);
+std::u16string queryHostByNameWithTimeout(const std::u16string& hostname, u32 timeoutMilliseconds, tPropertyBag& device,
+                                          std::vector<tPropertyBag>& interfaces, tStatus2& status);
 
 }  // namespace bravlHelpers
 

@@ -10,8 +10,7 @@ namespace {
 constexpr tErrorUnit kUnit{"tBravlDiscoveryAsyncOp"};
 namespace nKey = nDiscoveredDevice;
 
-void putText(tINIString& record, std::string_view key, const std::u16string* text, u32 missingLine,
-             tStatus2& status) {
+void putText(tINIString& record, std::string_view key, const std::u16string* text, u32 missingLine, tStatus2& status) {
   if (status.failed()) return;
   if (text == nullptr) return kUnit.raise(status, kErrorUnusableReply, missingLine);
   std::string narrow;
@@ -27,7 +26,8 @@ tInterfaceAddresses findInterfaceAddresses(const tPropertyBag& device, const std
   for (const auto& bag : interfaces) {
     const std::u16string* identifier = bag.text(nBravlTag::kInterfaceIdentifier);
     const std::u16string* address = bag.text(nBravlTag::kInterfaceAddress);
-    if (ethernetInterface != nullptr && identifier != nullptr && address != nullptr && *identifier == *ethernetInterface) {
+    if (ethernetInterface != nullptr && identifier != nullptr && address != nullptr &&
+        *identifier == *ethernetInterface) {
       found.ethernet = address;
     }
   }
@@ -95,7 +95,8 @@ std::unique_ptr<tINIString> tBravlDiscoveryAsyncOpImpl::getResult(tStatus2& stat
     putText(*record, nKey::kEthernetMAC, _device.text(nBravlTag::kEthernetMAC), 106, status);
     const std::u16string* serial = _device.text(nBravlTag::kSerialNumber);
     if (serial == nullptr && status.ok()) kUnit.raise(status, kErrorUnusableReply, 79);
-    if (status.ok()) record->putItem(nKey::kSection, nKey::kDeviceSerial, nLightBravl::readUnsigned(*serial, 16), status);
+    if (status.ok())
+      record->putItem(nKey::kSection, nKey::kDeviceSerial, nLightBravl::readUnsigned(*serial, 16), status);
     const u32* product = _device.number(nBravlTag::kProductNumber);
     if (product == nullptr && status.ok()) kUnit.raise(status, kErrorUnusableReply, 60);
     if (status.ok()) record->putItem(nKey::kSection, nKey::kProductNumber, *product, status);

@@ -33,8 +33,7 @@ class tBravlDiscoveryAsyncOpImpl final : public tAsyncOp {
 
 class tBravlDiscoveryAsyncOp final : public tForwardingDiscoveryOp<tBravlDiscoveryAsyncOpImpl> {
  public:
-  tBravlDiscoveryAsyncOp(const std::string& host, f64 timeoutSeconds, const tDevicePIDMap& configured,
-                         tStatus2& status)
+  tBravlDiscoveryAsyncOp(const std::string& host, f64 timeoutSeconds, const tDevicePIDMap& configured, tStatus2& status)
       : _impl(host, timeoutSeconds, configured, status) {}
 
   std::unique_ptr<tINIString> getResult(tStatus2& status) override { return _impl.getResult(status); }

@@ -14,7 +14,6 @@ std::unique_ptr<tCompositeDiscoveryAsyncOp> makeCompositeDiscovery(const std::st
 
 // Registers the operation and starts it; 0 when it could not be registered, and then it is deleted. A token whose
 // worker did not start is given all the same, with the error: the caller destroys it.
-tAsyncOpToken registerAndStart(tTrelConfigurationImpl& session, std::unique_ptr<iAsyncOp> operation,
-                               tStatus2& status);
+tAsyncOpToken registerAndStart(tTrelConfigurationImpl& session, std::unique_ptr<iAsyncOp> operation, tStatus2& status);
 
 }  // namespace nQZORVEX100

@@ -24,13 +24,13 @@ struct tResultRow {
 };
 
 constexpr tResultRow kResultTable[] = {
-    {-65537, kErrorNetworkFailure},  {-65538, kErrorHostNotFound},      {-65539, kErrorOutOfMemory},
-    {-65540, kErrorNullArgument},    {-65541, kErrorNullArgument},      {-65542, kErrorInvalidArgument},
-    {-65543, kErrorInvalidArgument}, {-65544, kErrorInvalidArgument},   {-65545, kErrorNetworkFailure},
-    {-65547, kErrorNetworkFailure},  {-65548, kErrorNetworkFailure},    {-65549, kErrorInvalidArgument},
-    {-65550, kErrorHostUnreachable}, {-65551, kErrorNetworkFailure},    {-65552, kErrorInvalidArgument},
+    {-65537, kErrorNetworkFailure},    {-65538, kErrorHostNotFound},    {-65539, kErrorOutOfMemory},
+    {-65540, kErrorNullArgument},      {-65541, kErrorNullArgument},    {-65542, kErrorInvalidArgument},
+    {-65543, kErrorInvalidArgument},   {-65544, kErrorInvalidArgument}, {-65545, kErrorNetworkFailure},
+    {-65547, kErrorNetworkFailure},    {-65548, kErrorNetworkFailure},  {-65549, kErrorInvalidArgument},
+    {-65550, kErrorHostUnreachable},   {-65551, kErrorNetworkFailure},  {-65552, kErrorInvalidArgument},
     {-65553, kErrorConnectionRefused}, {-65554, kErrorHostNotFound},    {-65555, kErrorConnectionRefused},
-    {-65556, kErrorInvalidArgument}, {-65557, kErrorHostUnreachable},   {-65558, kErrorHostUnreachable},
+    {-65556, kErrorInvalidArgument},   {-65557, kErrorHostUnreachable}, {-65558, kErrorHostUnreachable},
     {-65559, kErrorNetworkFailure},
 };
 
@@ -84,9 +84,8 @@ DNSServiceErrorType tDNSSDBrowser::start() {
 
 DNSServiceErrorType tDNSSDBrowser::processResults(u32 seconds) {
   const auto end = tClock::now() + std::chrono::seconds(seconds);
-  while (_ref != nullptr &&
-         nQZPlatform::waitReadable(DNSServiceRefSockFD(_ref), millisecondsLeft(end), _wakeup) ==
-             nQZPlatform::tWaitResult::kReady) {
+  while (_ref != nullptr && nQZPlatform::waitReadable(DNSServiceRefSockFD(_ref), millisecondsLeft(end), _wakeup) ==
+                                nQZPlatform::tWaitResult::kReady) {
     const DNSServiceErrorType result = DNSServiceProcessResult(_ref);
     if (result != kDNSServiceErr_NoError) return result;
   }

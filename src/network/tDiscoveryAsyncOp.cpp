@@ -54,9 +54,7 @@ void tDiscoveryAsyncOpImpl::onDeviceDiscovered(const nQZZOLK100::tFENODiscoveryP
   _pendingReply.reset();
 }
 
-u32 tDiscoveryAsyncOpImpl::hasSeenConfiguredDevice() const {
-  return _hostname.empty() ? _seenConfigured.load() : 0;
-}
+u32 tDiscoveryAsyncOpImpl::hasSeenConfiguredDevice() const { return _hostname.empty() ? _seenConfigured.load() : 0; }
 
 std::unique_ptr<tINIString> tDiscoveryAsyncOpImpl::getResult(tStatus2& status) {
   if (getState(status) != kAsyncOpResultReady || !_pendingReply) {

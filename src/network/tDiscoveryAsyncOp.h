@@ -44,9 +44,7 @@ class tDiscoveryAsyncOp final : public tForwardingDiscoveryOp<tDiscoveryAsyncOpI
   // kErrorNullArgument when none is pending.
   std::unique_ptr<tINIString> getResult(tStatus2& status) override { return _impl.getResult(status); }
   u32 hasSeenConfiguredDevice() override { return _impl.hasSeenConfiguredDevice(); }
-  void getRawResult(nQZZOLK100::tFENODiscoveryPacket& packet, tStatus2& status) {
-    _impl.getRawResult(packet, status);
-  }
+  void getRawResult(nQZZOLK100::tFENODiscoveryPacket& packet, tStatus2& status) { _impl.getRawResult(packet, status); }
 
  private:
   tDiscoveryAsyncOpImpl& impl() override { return _impl; }

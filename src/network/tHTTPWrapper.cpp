@@ -14,18 +14,21 @@ constexpr tHTTPErrorRow kQueryRows[] = {
 constexpr u32 kHttpErrorDisconnected = 12163;
 
 constexpr tHTTPErrorRow kWebServiceRows[] = {
-    {kHttpErrorConnectionAborted, kErrorSendFailed},  {kHttpErrorConnectionReset, kErrorReceiveFailed},
-    {kHttpErrorDisconnected, kErrorNetworkFailure},   {kHttpErrorShutdown, kErrorNetworkFailure},
-    {kHttpErrorTimeout, kErrorNetworkTimeout},        {kHttpErrorInvalidURL, kErrorHostNotFound},
+    {kHttpErrorConnectionAborted, kErrorSendFailed},
+    {kHttpErrorConnectionReset, kErrorReceiveFailed},
+    {kHttpErrorDisconnected, kErrorNetworkFailure},
+    {kHttpErrorShutdown, kErrorNetworkFailure},
+    {kHttpErrorTimeout, kErrorNetworkTimeout},
+    {kHttpErrorInvalidURL, kErrorHostNotFound},
     {kHttpErrorUnknownAuthority, kErrorUntrustedAuthority},
 };
 
 }  // namespace
 
-const tHTTPErrorMap kQueryErrorMap{kQueryRows, "tBravlHTTPWrapper", kErrorConnectionRefused, 192, kErrorSendFailed,
-                                   104,        kErrorReceiveFailed, 223};
-const tHTTPErrorMap kWebServiceErrorMap{kWebServiceRows, "tHTTPWrapper", kErrorConnectionRefused, 295,
-                                        kErrorSendFailed, 147,           kErrorReceiveFailed,     326};
+const tHTTPErrorMap kQueryErrorMap{
+    kQueryRows, "tBravlHTTPWrapper", kErrorConnectionRefused, 192, kErrorSendFailed, 104, kErrorReceiveFailed, 223};
+const tHTTPErrorMap kWebServiceErrorMap{
+    kWebServiceRows, "tHTTPWrapper", kErrorConnectionRefused, 295, kErrorSendFailed, 147, kErrorReceiveFailed, 326};
 
 void tHTTPWrapper::request(const tHttpRequest& request, std::string& reply, tStatus2& status) {
   if (status.failed()) return;
@@ -36,9 +39,12 @@ void tHTTPWrapper::request(const tHttpRequest& request, std::string& reply, tSta
     if (row.error == error) return status.setCode(row.code, "qzorvexu", _map->file, __LINE__);
   }
   switch (stage) {
-    case tHttpStage::kConnect: return status.setCode(_map->connectCode, "qzorvexu", _map->file, _map->connectLine);
-    case tHttpStage::kSend: return status.setCode(_map->sendCode, "qzorvexu", _map->file, _map->sendLine);
-    case tHttpStage::kReceive: return status.setCode(_map->receiveCode, "qzorvexu", _map->file, _map->receiveLine);
+    case tHttpStage::kConnect:
+      return status.setCode(_map->connectCode, "qzorvexu", _map->file, _map->connectLine);
+    case tHttpStage::kSend:
+      return status.setCode(_map->sendCode, "qzorvexu", _map->file, _map->sendLine);
+    case tHttpStage::kReceive:
+      return status.setCode(_map->receiveCode, "qzorvexu", _map->file, _map->receiveLine);
   }
 }
 

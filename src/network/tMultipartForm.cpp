@@ -13,10 +13,17 @@ std::string quotedName(std::string_view name) {
   std::string quoted = "\"";
   for (const char unit : name) {
     switch (unit) {
-      case '"': quoted += "%22"; break;
-      case '\r': quoted += "%0D"; break;
-      case '\n': quoted += "%0A"; break;
-      default: quoted += unit;
+      case '"':
+        quoted += "%22";
+        break;
+      case '\r':
+        quoted += "%0D";
+        break;
+      case '\n':
+        quoted += "%0A";
+        break;
+      default:
+        quoted += unit;
     }
   }
   return quoted + "\"";

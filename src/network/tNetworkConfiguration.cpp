@@ -13,8 +13,7 @@ constexpr tErrorUnit kUnit{"tNetworkConfiguration"};
 
 }  // namespace
 
-tAsyncOpToken registerAndStart(tTrelConfigurationImpl& session, std::unique_ptr<iAsyncOp> operation,
-                               tStatus2& status) {
+tAsyncOpToken registerAndStart(tTrelConfigurationImpl& session, std::unique_ptr<iAsyncOp> operation, tStatus2& status) {
   if (status.failed() || operation == nullptr) return 0;
   const tAsyncOpToken token = session.operations().addOp(operation.get(), status);
   if (token == 0) return 0;
@@ -58,8 +57,7 @@ tAsyncOpToken tNetworkConfiguration::discoverDeviceEx(const std::string& hostnam
 }
 
 void tNetworkConfiguration::getDiscoveredDeviceFromAsyncOp(tAsyncOpToken token,
-                                                           nQZZOLK100::tFENODiscoveryPacket& packet,
-                                                           tStatus2& status) {
+                                                           nQZZOLK100::tFENODiscoveryPacket& packet, tStatus2& status) {
   guarded(status, [&] {
     iAsyncOp* operation = _session->operations().getOp(token, status);
     if (operation == nullptr) return;
@@ -70,7 +68,7 @@ void tNetworkConfiguration::getDiscoveredDeviceFromAsyncOp(tAsyncOpToken token,
 }
 
 std::unique_ptr<tINIString> tNetworkConfiguration::getDiscoveredDeviceFromAsyncOpEx(tAsyncOpToken token,
-                                                                                   tStatus2& status) {
+                                                                                    tStatus2& status) {
   return guarded(status, [&]() -> std::unique_ptr<tINIString> {
     iAsyncOp* operation = _session->operations().getOp(token, status);
     if (operation == nullptr) return nullptr;

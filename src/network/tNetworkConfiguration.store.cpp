@@ -9,8 +9,8 @@
 
 #include "foundation/qznesk/stringUtilities.h"
 #include "network/networkSettings.h"
-#include "store/classes.h"
 #include "session/tTrelConfigurationImpl.h"
+#include "store/classes.h"
 #include "store/storeHelpers.h"
 
 namespace nQZORVEX100 {
@@ -40,8 +40,8 @@ void describeFailure(tStatus2& status, u32 property) {
   tStatus2 local;
   tStatus2Description description(local);
   description.addReportItem(kItemPropertyID, tU32Reportable(property, local), local);
-  if (local.ok()) status._allocateImplementationObject(status.code(), "qzorvexu", "tNetworkConfiguration", __LINE__,
-                                                       &description);
+  if (local.ok())
+    status._allocateImplementationObject(status.code(), "qzorvexu", "tNetworkConfiguration", __LINE__, &description);
 }
 
 constexpr tAttribute<i32> kInstanceDriverAttribute{0x5AC0000E};
@@ -77,7 +77,8 @@ std::u16string chooseIdentifier(const IksvStorageEZPtr& storage, const tName& wa
 }
 
 // Who a product error is about: the host name, else an address that is one.
-void raiseProductError(tStatus2& status, i32 code, const tName& hostname, const tName& ethernet, const tName& wireless) {
+void raiseProductError(tStatus2& status, i32 code, const tName& hostname, const tName& ethernet,
+                       const tName& wireless) {
   const std::u16string candidates[] = {std::u16string(hostname.begin(), hostname.end()),
                                        std::u16string(ethernet.begin(), ethernet.end()),
                                        std::u16string(wireless.begin(), wireless.end())};
@@ -98,8 +99,9 @@ u32 isPhantom(tTrelConfigurationImpl& session, const _GUID& device, tStatus2& st
 
 void readText(tTrelConfigurationImpl& session, const _GUID& device, tTextAttribute attribute, u32 property,
               std::u16string& text, tStatus2& status) {
-  guarded(status, [&] { getStringAttribute(openSettings(session, device, kTCPIPSettingsCapabilityCLSID, status),
-                                           attribute, text, status); });
+  guarded(status, [&] {
+    getStringAttribute(openSettings(session, device, kTCPIPSettingsCapabilityCLSID, status), attribute, text, status);
+  });
   describeFailure(status, property);
 }
 
@@ -136,7 +138,8 @@ tIPPreference tNetworkConfiguration::getIPPreference(const _GUID& device, tStatu
 }
 
 u32 tNetworkConfiguration::getSleeveSerial(const _GUID& device, tStatus2& status) {
-  const u32 serial = openSettings(*_session, device, kSleeveCapabilityCLSID, status).get(kSleeveSerialAttribute, status);
+  const u32 serial =
+      openSettings(*_session, device, kSleeveCapabilityCLSID, status).get(kSleeveSerialAttribute, status);
   describeFailure(status, kSleeveSerialProperty);
   return status.ok() ? serial : 0;
 }
@@ -194,8 +197,8 @@ void tNetworkConfiguration::createHLCaps(const _GUID& device, tStatus2& status) 
 }
 
 _GUID tNetworkConfiguration::createNetworkedDevice(u32 productNumber, const tName& hostname, const tName& wirelessIP,
-                                                  const tName& ethernetIP, const tName& identifier, u32 sleeveSerial,
-                                                  u32 moduleSerial, tStatus2& status) {
+                                                   const tName& ethernetIP, const tName& identifier, u32 sleeveSerial,
+                                                   u32 moduleSerial, tStatus2& status) {
   _GUID device = kNullGUID;
   guarded(status, [&] {
     if (productNumber == 0) {

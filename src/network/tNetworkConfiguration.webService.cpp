@@ -63,8 +63,7 @@ tAsyncOpToken tNetworkConfiguration::getNetworkedIniConfig(const _GUID& device, 
   });
 }
 
-const tINIString* tNetworkConfiguration::getNetworkedIniConfigFromAsyncOp(tAsyncOpToken token,
-                                                                          tStatus2& status) const {
+const tINIString* tNetworkConfiguration::getNetworkedIniConfigFromAsyncOp(tAsyncOpToken token, tStatus2& status) const {
   iAsyncOp* operation = _session->operations().getOp(token, status);
   auto* query = dynamic_cast<tGetNetworkIniConfigAsyncOp*>(operation);
   return query != nullptr ? query->configuration() : nullptr;

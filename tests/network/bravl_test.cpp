@@ -82,8 +82,8 @@ TEST(BravlReply, ReadsNumbersAsTheCLibraryDoes) {
     std::u16string_view text;
     int radix;
     u32 value;
-  } cases[] = {{u"0x1A2B", 16, 0x1A2B}, {u" 12z", 10, 12}, {u"-1", 10, 0xFFFFFFFF}, {u"99999999999", 10, 0xFFFFFFFF},
-               {u"", 10, 0},            {u"ff", 16, 255}};
+  } cases[] = {{u"0x1A2B", 16, 0x1A2B},          {u" 12z", 10, 12}, {u"-1", 10, 0xFFFFFFFF},
+               {u"99999999999", 10, 0xFFFFFFFF}, {u"", 10, 0},      {u"ff", 16, 255}};
   for (const auto& c : cases) EXPECT_EQ(nLightBravl::readUnsigned(c.text, c.radix), c.value) << printable(c.text);
 }
 

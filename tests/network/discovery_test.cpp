@@ -18,8 +18,11 @@ using nQZORVEX100::tINIString;
 using nQZORVEX100::tNetworkConfiguration;
 
 std::map<std::string, std::string> device(const std::string& address, u32 serial) {
-  return {{"address", text(address)},     {"serial", std::to_string(serial)}, {"sleeve", "77"},
-          {"hostname", text("lumio-" + std::to_string(serial))}, {"product", std::to_string(0x7301)}};
+  return {{"address", text(address)},
+          {"serial", std::to_string(serial)},
+          {"sleeve", "77"},
+          {"hostname", text("lumio-" + std::to_string(serial))},
+          {"product", std::to_string(0x7301)}};
 }
 
 std::string item(const tINIString& record, std::string_view key) {

@@ -20,7 +20,10 @@ using namespace nQZORVEX100;
 constexpr nQZPlatform::tAttribute<u32> kPhantom{0x58C00025};
 
 std::map<std::string, std::string> lumio(const std::string& address, const std::string& wireless) {
-  return {{"address", text(address)}, {"wireless", text(wireless)}, {"serial", "80"}, {"sleeve", "81"},
+  return {{"address", text(address)},
+          {"wireless", text(wireless)},
+          {"serial", "80"},
+          {"sleeve", "81"},
           {"hostname", text("lumio-80")}};
 }
 
@@ -105,15 +108,17 @@ TEST(NetworkedDevice, CreatingDescribesWhatCannotBeCreated) {
                {0x7FFF, tName(u""), tName(u"0.0.0.0"), kErrorUnknownProduct}};
   for (const auto& c : cases) {
     tStatus2 status;
-    EXPECT_EQ(network.createNetworkedDevice(c.product, c.hostname, tName(u"10.0.0.6"), c.ethernet, tName(u"x"), 0, 0,
-                                            status),
-              kNullGUID);
+    EXPECT_EQ(
+        network.createNetworkedDevice(c.product, c.hostname, tName(u"10.0.0.6"), c.ethernet, tName(u"x"), 0, 0, status),
+        kNullGUID);
     EXPECT_EQ(status.code(), c.code);
   }
   // A taken identifier gives way to the first free default name.
   tStatus2 status;
-  const _GUID first = network.createNetworkedDevice(0x7301, tName(u"a"), tName(u""), tName(u""), tName(u"rig"), 0, 0, status);
-  const _GUID second = network.createNetworkedDevice(0x7301, tName(u"b"), tName(u""), tName(u"10.0.0.7"), tName(u"RIG"), 0, 0, status);
+  const _GUID first =
+      network.createNetworkedDevice(0x7301, tName(u"a"), tName(u""), tName(u""), tName(u"rig"), 0, 0, status);
+  const _GUID second =
+      network.createNetworkedDevice(0x7301, tName(u"b"), tName(u""), tName(u"10.0.0.7"), tName(u"RIG"), 0, 0, status);
   EXPECT_EQ(status.code(), 0);
   EXPECT_NE(first, second);
   EXPECT_EQ(network.getIPPreference(first, status), kIPPreferenceWireless);
@@ -132,14 +137,16 @@ TEST(AddressResolver, SkipsWhatIsNoAddressAndNamesTheMismatch) {
   auto& network = session->getNetworkConfiguration();
   tStatus2 status;
   // Nothing stored to try: no traffic, and no device found.
-  const _GUID empty = network.createNetworkedDevice(0x7301, tName(u""), tName(u""), tName(u"0.0.0.0"), tName(u"e"), 0, 0, status);
+  const _GUID empty =
+      network.createNetworkedDevice(0x7301, tName(u""), tName(u""), tName(u"0.0.0.0"), tName(u"e"), 0, 0, status);
   tAddressResolver none(session.get(), empty, status);
   EXPECT_EQ(none.resolve(1000, status), 0u);
   EXPECT_EQ(status.code(), kErrorHostNotFound);
 
   // The device at the address has another serial number.
   status.clear();
-  const _GUID wrong = network.createNetworkedDevice(0x7301, tName(u""), tName(u""), tName(u"10.77.0.82"), tName(u"w"), 81, 80, status);
+  const _GUID wrong =
+      network.createNetworkedDevice(0x7301, tName(u""), tName(u""), tName(u"10.77.0.82"), tName(u"w"), 81, 80, status);
   tAddressResolver mismatch(session.get(), wrong, status);
   EXPECT_EQ(mismatch.resolve(1000, status), 0u);
   EXPECT_EQ(status.code(), kErrorSerialMismatch);
@@ -163,7 +170,8 @@ TEST(Cancelling, DestroyingATokenStopsItAtEveryStageAndLeaksNothing) {
   auto session = openLocal();
   auto& network = session->getNetworkConfiguration();
   tStatus2 status;
-  const _GUID silent = network.createNetworkedDevice(0x7301, tName(u""), tName(u""), tName(u"10.77.0.83"), tName(u"s"), 81, 80, status);
+  const _GUID silent =
+      network.createNetworkedDevice(0x7301, tName(u""), tName(u""), tName(u"10.77.0.83"), tName(u"s"), 81, 80, status);
   using tStart = std::function<tAsyncOpToken()>;
   const std::pair<const char*, tStart> stages[] = {
       {"broadcast", [&] { return network.discoverDevice("", 60, 0, status); }},

@@ -16,8 +16,11 @@ using namespace nQZORVEX100;
 
 // A device that the UDP discovery does not take, so that only its advertisement finds it.
 std::map<std::string, std::string> advertised(const std::string& address, u32 serial, const std::string& instance) {
-  return {{"address", text(address)}, {"serial", std::to_string(serial)}, {"code", "1"},
-          {"hostname", text("lumio-" + std::to_string(serial))}, {"instance", text(instance)}};
+  return {{"address", text(address)},
+          {"serial", std::to_string(serial)},
+          {"code", "1"},
+          {"hostname", text("lumio-" + std::to_string(serial))},
+          {"instance", text(instance)}};
 }
 
 std::string item(const tINIString& record, std::string_view key) {

@@ -48,8 +48,8 @@ TEST(SocketErrors, MapToTheStatusesOfTheTable) {
   const struct {
     u32 error;
     i32 code;
-  } cases[] = {{10061, -50801}, {10054, -50803}, {11001, -201251}, {10060, -50400}, {10058, -50404},
-               {10038, -50404}, {10050, -201253}, {10048, -50103},  {8, -50352},      {4711, -50150}, {0, 0}};
+  } cases[] = {{10061, -50801},  {10054, -50803}, {11001, -201251}, {10060, -50400}, {10058, -50404}, {10038, -50404},
+               {10050, -201253}, {10048, -50103}, {8, -50352},      {4711, -50150},  {0, 0}};
   for (const auto& c : cases) EXPECT_EQ(nNetwork::statusFromNetworkError(c.error), c.code) << c.error;
 }
 
@@ -58,9 +58,11 @@ TEST(PortName, SplitsAtTheSlashAndReadsTheNumber) {
     std::u16string_view text;
     i32 code;
     u32 port;
-  } cases[] = {{u"Dev1/Port12", 0, 12},          {u"Dev1/port 7", 0, 7},           {u"Dev1/port-1", 0, 0xFFFFFFFF},
-               {u"Dev1/port99999999999", 0, 0xFFFFFFFF}, {u"Dev1/port", -201449, 0},     {u"/port1", -201449, 0},
-               {u"Dev1port1", -201449, 0},       {u"Dev1/port1/line0", -201449, 0}, {u"Dev1/pin1", -201449, 0}};
+  } cases[] = {{u"Dev1/Port12", 0, 12},         {u"Dev1/port 7", 0, 7},
+               {u"Dev1/port-1", 0, 0xFFFFFFFF}, {u"Dev1/port99999999999", 0, 0xFFFFFFFF},
+               {u"Dev1/port", -201449, 0},      {u"/port1", -201449, 0},
+               {u"Dev1port1", -201449, 0},      {u"Dev1/port1/line0", -201449, 0},
+               {u"Dev1/pin1", -201449, 0}};
   for (const auto& c : cases) {
     std::u16string left, right;
     u32 port = 0;

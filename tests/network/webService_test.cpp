@@ -79,7 +79,8 @@ TEST_F(WebService, LocksUnlocksAndRebootsWithTheBodyAsGiven) {
   }
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_THAT(requests[0], testing::HasSubstr(R"("path": "/qz/device/lock")"));
-  EXPECT_THAT(requests[0], testing::HasSubstr(R"("serialNumber": ["0x00001a2b"], "cartridgeSerialNumber": ["0x00000020"])"));
+  EXPECT_THAT(requests[0],
+              testing::HasSubstr(R"("serialNumber": ["0x00001a2b"], "cartridgeSerialNumber": ["0x00000020"])"));
   EXPECT_THAT(requests[0], testing::HasSubstr(R"("body": "user=a b&key=%41\"")"));
   EXPECT_THAT(requests[0], testing::HasSubstr(R"("content-type": "application/x-www-form-urlencoded")"));
   EXPECT_THAT(requests[1], testing::HasSubstr(R"("path": "/qz/device/unlock")"));
@@ -127,10 +128,14 @@ TEST_F(WebService, SubmitsTheConfigurationWithFilesThatPythonReads) {
   const auto log = target.log();
   ASSERT_FALSE(log.empty());
   const std::string& request = log.back();
-  EXPECT_THAT(request, testing::HasSubstr(R"({"name": "DeviceConfigurationINI", "filename": null, "content": "[device]\nname = rig\n"})"));
+  EXPECT_THAT(request,
+              testing::HasSubstr(
+                  R"({"name": "DeviceConfigurationINI", "filename": null, "content": "[device]\nname = rig\n"})"));
   EXPECT_THAT(request, testing::HasSubstr(R"("content": "first\r\n--------boundary0--\r\n"})"));
-  EXPECT_THAT(request, testing::HasSubstr(R"("name": "data", "filename": ")" + (folder / "b.bin").string() + R"(", "content": "second"})"));
-  EXPECT_THAT(request, testing::HasSubstr(R"("name": "cal%0D%0AX: 1", "filename": ")" + (folder / "c%22x.cal").string() + R"(", "content": "third"})"));
+  EXPECT_THAT(request, testing::HasSubstr(R"("name": "data", "filename": ")" + (folder / "b.bin").string() +
+                                          R"(", "content": "second"})"));
+  EXPECT_THAT(request, testing::HasSubstr(R"("name": "cal%0D%0AX: 1", "filename": ")" +
+                                          (folder / "c%22x.cal").string() + R"(", "content": "third"})"));
 }
 
 TEST_F(WebService, RefusesUploadsThatCannotBeSent) {
@@ -165,9 +170,14 @@ TEST_F(WebService, UpdatesTheFirmware) {
   auto session = openLocal();
   auto& network = session->getNetworkConfiguration();
   const _GUID device = addDevice(*session, "10.77.0.24");
-  writeFile(scratchDirectory() / "fw.img", std::string("\x7f" "ELF\0\1\2", 7));
+  writeFile(scratchDirectory() / "fw.img", std::string("\x7f"
+                                                       "ELF\0\1\2",
+                                                       7));
   tStatus2 status;
-  EXPECT_EQ(finish(network, network.updateNetworkedFirmware(device, (scratchDirectory() / "fw.img").u16string(), status)).code(), 0);
+  EXPECT_EQ(
+      finish(network, network.updateNetworkedFirmware(device, (scratchDirectory() / "fw.img").u16string(), status))
+          .code(),
+      0);
   EXPECT_THAT(target.log().back(), testing::HasSubstr(R"("path": "/qz/device/firmware-update")"));
   EXPECT_THAT(target.log().back(), testing::HasSubstr(R"("body": "\u007fELF\u0000\u0001\u0002")"));
 }
@@ -200,8 +210,10 @@ TEST_F(WebService, ARefusalWithoutTheDevicesCodeIsAFailure) {
   const _GUID device = addDevice(*session, "10.77.0.26");
   writeFile(scratchDirectory() / "fw.img", "image");
   tStatus2 status;
-  EXPECT_EQ(finish(network, network.updateNetworkedFirmware(device, (scratchDirectory() / "fw.img").u16string(), status)).code(),
-            kErrorReceiveFailed);
+  EXPECT_EQ(
+      finish(network, network.updateNetworkedFirmware(device, (scratchDirectory() / "fw.img").u16string(), status))
+          .code(),
+      kErrorReceiveFailed);
 }
 
 TEST(WebServiceTrust, AnUntrustedCertificateFailsBeforeAnyBodyIsSent) {

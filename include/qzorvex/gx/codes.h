@@ -41,12 +41,12 @@ enum {
   kErrorNoSuchSetting = -223832,      /* the accessory has no such setting */
 
   /* Networked devices */
-  kErrorNetworkTimeout = -201250,  /* the device did not answer in time */
-  kErrorHostNotFound = -201251,    /* no such device or host was found */
-  kErrorHostUnreachable = -201252, /* there is no way to the host */
-  kErrorNetworkFailure = -201253,  /* the network is down, or failed in another way */
-  kErrorSerialMismatch = -201254,  /* the device at that address has another serial number */
-  kErrorProductMismatch = -201271, /* the device at that address is another product */
+  kErrorNetworkTimeout = -201250,    /* the device did not answer in time */
+  kErrorHostNotFound = -201251,      /* no such device or host was found */
+  kErrorHostUnreachable = -201252,   /* there is no way to the host */
+  kErrorNetworkFailure = -201253,    /* the network is down, or failed in another way */
+  kErrorSerialMismatch = -201254,    /* the device at that address has another serial number */
+  kErrorProductMismatch = -201271,   /* the device at that address is another product */
   kErrorNoNetworkSettings = -200452, /* the device lacks the objects of its network settings */
   kErrorFirmwareTooLarge = -200962,  /* the firmware file is too large to send */
   kErrorNoProductNumber = -201246,   /* a networked device was described without its product number */

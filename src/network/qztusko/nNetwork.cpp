@@ -84,7 +84,8 @@ void sendPacket(int socket, const tFENODiscoveryPacket& packet, u32 address, i32
   target.sin_family = AF_INET;
   target.sin_port = htons(nQZZOLK100::kDiscoveryPort);
   target.sin_addr.s_addr = address;
-  const ssize_t sent = sendto(socket, &packet, kPacketSize, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+  const ssize_t sent =
+      sendto(socket, &packet, kPacketSize, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
   if (sent < 0) {
     mergeLastError(status);
   } else if (static_cast<size_t>(sent) != kPacketSize) {
@@ -97,10 +98,17 @@ void sendPacket(int socket, const tFENODiscoveryPacket& packet, u32 address, i32
 u32 waitForReply(int socket, i64 deadline, const tWakeup* wakeup, i32& status) {
   if (status < 0) return 0;
   switch (nQZPlatform::waitReadable(socket, deadline - nowMilliseconds(), wakeup)) {
-    case tWaitResult::kReady: return 1;
-    case tWaitResult::kTimedOut: mergeCode(status, kErrorTimedOut); return 0;
-    case tWaitResult::kWoken: mergeCode(status, kErrorTransferStopped); return 0;
-    case tWaitResult::kFailed: mergeLastError(status); return 0;
+    case tWaitResult::kReady:
+      return 1;
+    case tWaitResult::kTimedOut:
+      mergeCode(status, kErrorTimedOut);
+      return 0;
+    case tWaitResult::kWoken:
+      mergeCode(status, kErrorTransferStopped);
+      return 0;
+    case tWaitResult::kFailed:
+      mergeLastError(status);
+      return 0;
   }
   return 0;
 }
@@ -133,8 +141,7 @@ i32 statusFromNetworkError(u32 error) {
 bool isValidReply(const void* datagram, size_t length) {
   if (length != kPacketSize) return false;
   const auto* bytes = static_cast<const u8*>(datagram);
-  return bytes[0] == 'E' && bytes[1] == 'D' && bytes[2] == 8 && bytes[5] == 2 && bytes[182] == 'Q' &&
-         bytes[183] == 'Z';
+  return bytes[0] == 'E' && bytes[1] == 'D' && bytes[2] == 8 && bytes[5] == 2 && bytes[182] == 'Q' && bytes[183] == 'Z';
 }
 
 void packetToHostOrder(tFENODiscoveryPacket& packet) {

@@ -33,10 +33,10 @@ inline constexpr u16 kDiscoveryReplyCode = 29582;
 
 namespace nQZORVEX100::nNetwork {
 
+using nQZABEXS100::tStatus;
 using nQZPlatform::tWakeup;
 using nQZZOLK100::iDeviceDiscoveryObserver;
 using nQZZOLK100::tFENODiscoveryPacket;
-using nQZABEXS100::tStatus;
 
 // The status for an error number of the socket layer; kErrorUnsupported for one that has none.
 i32 statusFromNetworkError(u32 error);

@@ -27,7 +27,9 @@ bool readUnsigned(std::u16string_view text, u32& value) {
     }
   }
   if (at == digits || at != text.size()) return false;
-  value = overflow ? 0xFFFFFFFFu : negative ? static_cast<u32>(0u - static_cast<u32>(number)) : static_cast<u32>(number);
+  value = overflow   ? 0xFFFFFFFFu
+          : negative ? static_cast<u32>(0u - static_cast<u32>(number))
+                     : static_cast<u32>(number);
   return true;
 }
 

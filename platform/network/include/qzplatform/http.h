@@ -19,7 +19,7 @@ namespace nQZPlatform {
 inline constexpr u32 kHttpErrorTimeout = 12002;
 inline constexpr u32 kHttpErrorInvalidURL = 12005;
 inline constexpr u32 kHttpErrorNameNotResolved = 12007;
-inline constexpr u32 kHttpErrorShutdown = 12012;   // the session was cancelled
+inline constexpr u32 kHttpErrorShutdown = 12012;  // the session was cancelled
 inline constexpr u32 kHttpErrorCannotConnect = 12029;
 inline constexpr u32 kHttpErrorConnectionAborted = 12030;
 inline constexpr u32 kHttpErrorConnectionReset = 12031;
