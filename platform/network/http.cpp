@@ -145,9 +145,11 @@ u32 tHttpSession::perform(const tHttpRequest& request, std::string& reply, tHttp
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     if (_state->connectMs != 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_state->connectMs));
+    // libcurl reads the body while the transfer runs, from a string of its own.
+    const std::string body(request.body);
     if (request.method == "POST") {
       curl_easy_setopt(easy, CURLOPT_POST, 1L);
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     } else {
       curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);

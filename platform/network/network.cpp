@@ -87,14 +87,9 @@ u32 networkErrorFromLookup(int result) noexcept {
       return kNetworkErrorTryAgain;
     case EAI_FAIL:
       return kNetworkErrorNoRecovery;
-#ifdef EAI_NODATA
     case EAI_NODATA:
-      return kNetworkErrorNoData;
-#endif
-#ifdef EAI_ADDRFAMILY
     case EAI_ADDRFAMILY:
       return kNetworkErrorNoData;
-#endif
     case EAI_MEMORY:
       return kNetworkErrorNotEnoughMemory;
     case EAI_SYSTEM:

@@ -66,7 +66,7 @@ bool identifierTaken(const IksvStorageEZPtr& storage, const std::u16string& iden
 
 // The identifier, when it is valid and free; else the first free default device name.
 std::u16string chooseIdentifier(const IksvStorageEZPtr& storage, const tName& wanted, tStatus2& status) {
-  const std::u16string identifier(wanted.begin(), wanted.end());
+  std::u16string identifier(wanted.begin(), wanted.end());
   tStatus2 check;
   validateName(identifier, kIdentifierName, check);
   if (check.ok() && !identifierTaken(storage, identifier, check) && check.ok()) return identifier;

@@ -79,7 +79,7 @@ i64 nowMilliseconds() {
 }
 
 void sendPacket(int socket, const tFENODiscoveryPacket& packet, u32 address, i32& status) {
-  if (status < 0) return;
+  if (status < 0 || socket < 0) return;
   sockaddr_in target{};
   target.sin_family = AF_INET;
   target.sin_port = htons(nQZZOLK100::kDiscoveryPort);
@@ -115,6 +115,7 @@ u32 waitForReply(int socket, i64 deadline, const tWakeup* wakeup, i32& status) {
 
 // One datagram; a longer one than a packet is no reply and is reported as not valid. False on a receive error.
 bool receive(int socket, tFENODiscoveryPacket& packet, bool& valid, i32& status) {
+  if (socket < 0) return false;
   const ssize_t length = recv(socket, &packet, kPacketSize, MSG_TRUNC | MSG_DONTWAIT);
   if (length < 0) {
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
