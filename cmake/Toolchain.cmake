@@ -22,6 +22,9 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Werror -Wno-multichar -Wn
 set(QZ_SANITIZE "" CACHE STRING "Sanitizers to build with, as -fsanitize takes them")
 if(QZ_SANITIZE)
   add_compile_options(-fsanitize=${QZ_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # The instrumentation hides from GCC's flow analysis that a value is set, so it warns of uninitialized values
+  # that the plain builds show are not there.
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   add_link_options(-fsanitize=${QZ_SANITIZE})
   # The sanitizers' run-time libraries are not linked into shared objects, so their symbols stay undefined there.
   set(QZ_NO_UNDEFINED "")

@@ -5,7 +5,6 @@
 // The answers stay valid while the module is loaded, and any thread may ask.
 #include <dlfcn.h>
 #include <qzplatform/catalogue.h>
-#include <qzplatform/immortal.h>
 
 #include <algorithm>
 #include <map>
@@ -143,9 +142,11 @@ tFile loadFile() {
   return answers;
 }
 
+// The answers live as long as the module: the library unloads a catalogue file when it clears its caches, and the
+// answers must go with it.
 const tFile& thisFile() {
-  static const tImmortal<tFile> file(loadFile());
-  return *file;
+  static const tFile file = loadFile();
+  return file;
 }
 
 const void* answer(const std::map<u32, tAnswer>& attributes, u32 id, u32* type, u32* size) {

@@ -70,6 +70,10 @@ class QZ_EXPORT tKSVStorageRetrieverLazySecondary : public iKSVStorageRetriever 
 
  private:
   QZ_HIDDEN void dropSecondary();
+  // Drops the secondary storage and what followed the computing device, as when there never was one.
+  QZ_HIDDEN void forgetComputingDevice();
+  // The computing-device object and its change number, found again when the one followed has gone.
+  QZ_HIDDEN IksvObjectEZPtr liveComputingDevice(u32& number, tStatus2& status);
   QZ_HIDDEN void unregisterDetector();
 
   tPerProcessMutexCreator& _lock;

@@ -78,11 +78,15 @@ class QZ_EXPORT tTrelConfiguration {
   // Drops what was not saved, in the same order.
   void revertConfiguration(tStatus2& status);
 
-  // The host of an offline storage's computing device: "0.0.0.0" for none, empty for this computer. Without an
-  // offline storage, kErrorUnsupported. Setting it to the host stored, in any case, changes nothing and leaves
-  // `changed` 0.
+  // The host of an offline storage's computing device: "0.0.0.0" for none, empty for this computer. The getter also
+  // gives the empty host while the storage holds no computing device at all, as a new one does; its configuration is
+  // then not open (see getStorage). Without an offline storage, kErrorUnsupported. Setting it to the host stored, in
+  // any case, changes nothing and leaves `changed` 0.
   void getOfflineStorageComputingDeviceHostname(tName& hostname, tStatus2& status);
   void setOfflineStorageComputingDeviceHostname(const tName& hostname, u32& changed, tStatus2& status);
+  // Gives 0 and touches neither the session nor the status: the secondary storage follows its computing device at
+  // every retrieval by itself, so there is never anything to refresh.
+  u32 refreshOfflineStorageComputingDeviceHostname(tStatus2& status);
 
   // Empty for this computer's configuration; else the host, "a.b.c.d::RT::name" for a target, or the whole URL of an
   // offline storage.

@@ -107,7 +107,9 @@ tConverter openConverter(u32 codePage) {
   if (codePage != kUtf8CodePage) ucnv_setSubstChars(converter.get(), "?", 1, &error);
   // Without fallbacks a character that the code page lacks is substituted, never replaced by a look-alike.
   ucnv_setFallback(converter.get(), false);
-  const void* context = reinterpret_cast<const void*>(static_cast<uintptr_t>(codePage));
+  // ICU hands its callbacks a pointer; the code page travels in it as a number.
+  const void* context =
+      reinterpret_cast<const void*>(static_cast<uintptr_t>(codePage));  // NOLINT(performance-no-int-to-ptr)
   ucnv_setToUCallBack(converter.get(), substituteToUnicode, context, nullptr, nullptr, &error);
   ucnv_setFromUCallBack(converter.get(), substituteFromUnicode, context, nullptr, nullptr, &error);
   return U_SUCCESS(error) ? std::move(converter) : nullptr;

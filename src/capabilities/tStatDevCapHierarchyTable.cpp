@@ -419,7 +419,9 @@ const void* fileAttribute(const tStatDevCapHierarchyTable& table, const _GUID& c
   if (status.failed()) return nullptr;
   u32 foundType = 0;
   u32 foundSize = kScalarSize;
-  const void* value = getFileAttribute(kNoContext, attribute, &foundType, &foundSize);
+  // A class without an attribute function has none of the file's attributes.
+  const void* value =
+      getFileAttribute != nullptr ? getFileAttribute(kNoContext, attribute, &foundType, &foundSize) : nullptr;
   if (value == nullptr) return kUnit.raise(status, kErrorClassAttributeMissing, 648), nullptr;
   if (foundSize != kScalarSize) return kUnit.raise(status, kErrorInconsistent, 627), nullptr;
   if (foundType != type) return kUnit.raise(status, kErrorInconsistent, 632), nullptr;

@@ -1,7 +1,7 @@
 #include "session/processState.h"
 
 #include <qzplatform/machineWide.h>
-#include <qzplatform/traceLine.h>
+#include <qzplatform/tTrace.h>
 
 namespace nQZORVEX100 {
 
@@ -43,7 +43,13 @@ tSharedChangeCounter::tSharedChangeCounter(const char* blockName)
         _shared = block != nullptr;
         return _shared ? *block : _fallback;
       }()) {
-  if (!_shared) nQZPlatform::traceLine("qzorvexu", "Thwarted! Error opening shared memory file! ");
+  if (_shared) return;
+  // The kind by which readers of the trace find this line.
+  constexpr u32 kKindOfLine = 56;
+  nQZWELM100::tTrace::getInstance()
+      .putPrefix("qzorvexu", 0, 104, "tSharedChangeCounter", kKindOfLine, 0)
+      .put("Thwarted! Error opening shared memory file! ")
+      .endl();
 }
 
 tSharedChangeCounter& sharedChangeCounter() {

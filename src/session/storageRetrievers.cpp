@@ -114,39 +114,46 @@ void tKSVStorageRetrieverLazySecondary::bumpChangeNumber(tStatus2& status) {
   device.set(kComputingDeviceChangeNumberAttribute, number + 1, status);
 }
 
+void tKSVStorageRetrieverLazySecondary::forgetComputingDevice() {
+  _computingDevice = {};
+  // Start again as a storage that never had one, so that a computing device found later is followed from its first
+  // change number, whatever number the one that went had reached.
+  if (!_secondary && !_remote && _changeNumberSeen == 0) return;
+  unregisterDetector();
+  dropSecondary();
+  _hostname.clear();
+  _changeNumberSeen = 0;
+  if (_detector != nullptr) _detector->addOne();
+}
+
+IksvObjectEZPtr tKSVStorageRetrieverLazySecondary::liveComputingDevice(u32& number, tStatus2& status) {
+  number = 0;
+  IksvObjectEZPtr device;
+  getComputingDeviceObject(device);
+  if (!device) return device;
+  tStatus2 read;
+  number = device.get(kComputingDeviceChangeNumberAttribute, read);
+  if (read.code() != kErrorObjectMissing) {
+    status.merge(read);
+    return device;
+  }
+  // A revert took back the creation of the object that was followed, or another process deleted it: what followed it
+  // goes with it. Another computing-device object may stand in its place.
+  forgetComputingDevice();
+  getComputingDeviceObject(device);
+  number = getChangeNumber(status);
+  return device;
+}
+
 IksvStorageEZPtr& tKSVStorageRetrieverLazySecondary::retrieve(IksvStorageEZPtr& out, tStatus2& status) {
+  // Held until `out` has its reference, since another thread may drop the secondary storage the moment it is free.
+  const std::lock_guard hold(_lock.mutex());
   guarded(status, [&] {
-    const std::lock_guard hold(_lock.mutex());
-
-    IksvObjectEZPtr device;
-    getComputingDeviceObject(device);
     u32 number = 0;
-    if (device) {
-      // A revert, or another process, may have taken the cached object away; then look for one again.
-      tStatus2 read;
-      number = device.get(kComputingDeviceChangeNumberAttribute, read);
-      if (read.code() == kErrorObjectMissing) {
-        _computingDevice = {};
-        getComputingDeviceObject(device);
-        number = device ? getChangeNumber(status) : 0;
-      } else {
-        status.merge(read);
-      }
-    }
+    const IksvObjectEZPtr device = liveComputingDevice(number, status);
     if (!status.ok()) return;
-
-    if (!device) {
-      // Without a computing device there is no host to work on: drop the secondary storage, and start again as a
-      // storage that never had one, so that a new computing device is followed from its first change number.
-      if (_secondary || _remote || _changeNumberSeen != 0) {
-        unregisterDetector();
-        dropSecondary();
-        _hostname.clear();
-        _changeNumberSeen = 0;
-        if (_detector != nullptr) _detector->addOne();
-      }
-      return;
-    }
+    // Without a computing device there is no host to work on, and so no secondary storage.
+    if (!device) return forgetComputingDevice();
     if (number == _changeNumberSeen) return;
 
     _changeNumberSeen = number;
@@ -195,9 +202,9 @@ void tKSVStorageRetrieverLazySecondary::setComputingDeviceHostname(const tName& 
   guarded(status, [&] {
     changed = 0;
     const std::lock_guard hold(_lock.mutex());
-    IksvObjectEZPtr device;
-    getComputingDeviceObject(device);
-    if (!device) {
+    u32 number = 0;
+    IksvObjectEZPtr device = liveComputingDevice(number, status);
+    if (!device && status.ok()) {
       createComputingDeviceObject(device, status);
       changed = 1;
     }

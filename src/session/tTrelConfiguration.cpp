@@ -78,8 +78,11 @@ tTrelConfiguration* tTrelConfiguration::initialize3(const _ksvStartupOptions* op
 }
 
 tTrelConfiguration* tTrelConfiguration::initialize4(const _ksvStartupOptions* options, tStatus2& status) {
-  if (status.ok() && options == nullptr) kUnit.raise(status, kErrorNullArgument, 233);
-  if (status.ok() && (options->flags & kFlatInterfaceFlag) == 0) kUnit.raise(status, kErrorFeatureDisabled, 238);
+  if (status.ok() && options == nullptr) {
+    kUnit.raise(status, kErrorNullArgument, 233);
+  } else if (status.ok() && (options->flags & kFlatInterfaceFlag) == 0) {
+    kUnit.raise(status, kErrorFeatureDisabled, 238);
+  }
   const i32 before = status.code();
   return opened(create({.options = options}, status), status, before, 244);
 }
@@ -148,6 +151,8 @@ void tTrelConfiguration::setOfflineStorageComputingDeviceHostname(const tName& h
   if (retriever == nullptr) return kImplUnit.raise(status, kErrorUnsupported, 333);
   retriever->setComputingDeviceHostname(hostname, changed, status);
 }
+
+u32 tTrelConfiguration::refreshOfflineStorageComputingDeviceHostname(tStatus2&) { return 0; }
 
 void tTrelConfiguration::getHostname(std::u16string& hostname) const { hostname = _impl->hostname(); }
 

@@ -107,7 +107,7 @@ u32 tTrelConfiguration::getCapabilityByCLSIDByConnectorNumber(IksvObjectEZPtr& d
 
 u32 tTrelConfigurationImpl::lookupDeviceGuidByIdentifier(const tName& identifier, _GUID& device, tStatus2& status) {
   return guardedOr(0U, status, [&]() -> u32 {
-    const tName host = deviceHostname();
+    const tName host = cacheHostname();
     const std::lock_guard hold(perProcessMutex().mutex());
     const auto& cache = deviceIdentifierCache();
     const auto byIdentifier = cache.find(host);
@@ -121,7 +121,7 @@ u32 tTrelConfigurationImpl::lookupDeviceGuidByIdentifier(const tName& identifier
 
 void tTrelConfigurationImpl::rebuildDeviceIdentifierCache(tStatus2& status) {
   guarded(status, [&] {
-    const tName host = deviceHostname();
+    const tName host = cacheHostname();
     const std::lock_guard hold(perProcessMutex().mutex());
     auto& byIdentifier = deviceIdentifierCache()[host];
     byIdentifier.clear();

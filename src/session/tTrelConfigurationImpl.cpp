@@ -1,7 +1,6 @@
 #include "session/tTrelConfigurationImpl.h"
 
-#include <chrono>
-#include <thread>
+#include <qzplatform/timebase.h>
 
 #include "session/componentListCache.h"
 #include "session/tSessionTokenManager.h"
@@ -93,10 +92,10 @@ tTrelConfigurationImpl::~tTrelConfigurationImpl() {
   // The workers of the asynchronous operations use the store through this session.
   _operations.reset();
   clearPluginCache();
-  if (_detector != nullptr) {
+  if (tKSVChangeDetector* detector = _detector.load(); detector != nullptr) {
     tStatus2 local;
-    _detector->unregisterFromStorage(local);
-    _detector->Release();
+    detector->unregisterFromStorage(local);
+    detector->Release();
   }
   _secondaryRetriever.reset();
   _primaryRetriever.reset();
@@ -139,14 +138,28 @@ void tTrelConfigurationImpl::getCurrentStorage(IksvStorageEZPtr& out) const {
   out = _primary;
 }
 
-tName tTrelConfigurationImpl::deviceHostname() const {
-  if (_secondaryRetriever) {
-    tStatus2 local;
-    IksvStorageEZPtr secondary;
-    _secondaryRetriever->retrieve(secondary, local);
-    if (local.ok()) return _secondaryRetriever->computingDeviceHostname();
-  }
-  return _hostname;
+IksvStorageEZPtr tTrelConfigurationImpl::getStorageForMode(tStorageMode mode) const {
+  if (mode == tStorageMode::kPrimary || mode == tStorageMode::kSession) return _primary;
+  return currentStorage();
+}
+
+std::optional<tName> tTrelConfigurationImpl::getTargetHostname(tStorageMode mode) const {
+  if (mode == tStorageMode::kSession || !_secondaryRetriever) return _hostname;
+  // The host and the storage must come from the same retrieval.
+  const std::lock_guard hold(perProcessMutex().mutex());
+  tStatus2 local;
+  IksvStorageEZPtr secondary;
+  _secondaryRetriever->retrieve(secondary, local);
+  if (!local.ok()) return _hostname;
+  // Without its configuration the computing device's host names nothing that the session could work on: the empty
+  // host would take this computer's configuration for it, and "0.0.0.0" no computer at all.
+  if (!secondary) return std::nullopt;
+  return _secondaryRetriever->computingDeviceHostname();
+}
+
+tName tTrelConfigurationImpl::cacheHostname() const {
+  // An offline session without a target works on its offline storage, which the session's own host names.
+  return getTargetHostname(tStorageMode::kCurrent).value_or(_hostname);
 }
 
 void tTrelConfigurationImpl::commit(tStatus2& status) {
@@ -162,13 +175,18 @@ void tTrelConfigurationImpl::revert(tStatus2& status) {
 }
 
 void tTrelConfigurationImpl::enableChangeDetection(tStatus2& status) {
-  if (!status.ok() || _detector != nullptr) return;
+  if (!status.ok()) return;
+  // Threads that enable it at once make one detector between them.
+  const std::lock_guard hold(perProcessMutex().mutex());
+  if (_detector.load() != nullptr) return;
+  tKSVChangeDetector* detector = nullptr;
   kUnit.guarded(status, 347, [&] {
-    _detector = new tKSVChangeDetector(_primary.raw(), &sharedChangeCounter());
-    _detector->AddRef();
+    detector = new tKSVChangeDetector(_primary.raw(), &sharedChangeCounter());
+    detector->AddRef();
   });
-  if (_detector == nullptr) return;
-  _detector->registerWithStorage(status);
+  if (detector == nullptr) return;
+  _detector.store(detector);
+  detector->registerWithStorage(status);
   if (_secondaryRetriever) _secondaryRetriever->enableChangeDetection(status);
 }
 
@@ -183,24 +201,26 @@ u32 answerChange(u32 value, u32& seen) {
 }  // namespace
 
 u32 tTrelConfigurationImpl::isChanged(u32& seen, tStatus2& status) {
-  if (_detector == nullptr) kUnit.raise(status, kErrorNotInitialized, 362);
+  const tKSVChangeDetector* detector = _detector.load();
+  if (detector == nullptr) kUnit.raise(status, kErrorNotInitialized, 362);
   if (!status.ok()) return 0;
   if (_secondaryRetriever) {
-    const tKSVChangeDetector* detector = _secondaryRetriever->detector();
+    const tKSVChangeDetector* secondary = _secondaryRetriever->detector();
     // Nothing watches the secondary storage yet, so nobody can say that it did not change.
-    if (detector == nullptr) return 1;
-    return answerChange(detector->value(), seen);
+    if (secondary == nullptr) return 1;
+    return answerChange(secondary->value(), seen);
   }
-  return answerChange(_detector->value(), seen);
+  return answerChange(detector->value(), seen);
 }
 
 u32 tTrelConfigurationImpl::isOfflineChanged(u32& seen, tStatus2& status) {
   if (!_secondaryRetriever || !status.ok()) return 0;
-  if (_detector == nullptr) {
+  const tKSVChangeDetector* detector = _detector.load();
+  if (detector == nullptr) {
     kUnit.raise(status, kErrorNotInitialized, 362);
     return 0;
   }
-  return answerChange(_detector->value(), seen);
+  return answerChange(detector->value(), seen);
 }
 
 void tTrelConfigurationImpl::notifyOfChange(tStatus2& status) {
@@ -219,7 +239,10 @@ void tTrelConfigurationImpl::incrementChangeNumbers(tStatus2& status) {
 
 namespace {
 
-void waitForPendingStorageChanges(IksvStorageEZPtr storage, tStatus2& status) {
+// How long to wait between asking the store whether the commits of others have all arrived.
+constexpr u32 kPendingChangesPollMs = 10;
+
+void waitForPendingStorageChanges(const IksvStorageEZPtr& storage, tStatus2& status) {
   if (!status.ok()) return;
   nQZPlatform::tRef<IksvPendingChanges> pending;
   const HRESULT found = storage.queryInterface(pending);
@@ -228,7 +251,7 @@ void waitForPendingStorageChanges(IksvStorageEZPtr storage, tStatus2& status) {
     u32 done = 0;
     status.setCode(nQZPlatform::codeOfStoreResult(pending->isDone(&done)));
     if (done != 0 || !status.ok()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    nQZPlatform::tThreadUtility::sleep(kPendingChangesPollMs);
   }
   if (status.ok()) status.setCode(nQZPlatform::codeOfStoreResult(pending->complete()));
 }

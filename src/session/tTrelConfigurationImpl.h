@@ -19,6 +19,7 @@
 #include <qzplatform/machineWide.h>
 #include <qzplatform/objects.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,17 @@ struct tStoreSource {
   const char16_t* url = nullptr;
   u32 flags = 0;
   const _ksvStartupOptions* options = nullptr;
+};
+
+// How an operation picks the storage that it works on (getStorageForMode) and the host that it addresses
+// (getTargetHostname). The two differ for an offline session only.
+enum class tStorageMode : u32 {
+  // The primary storage; the host of the devices that the session configures.
+  kPrimary = 0,
+  // The current storage; the host of the devices that the session configures. Nearly every operation works so.
+  kCurrent = 1,
+  // The primary storage and the session's own host.
+  kSession = 2,
 };
 
 class tTrelConfigurationImpl {
@@ -61,9 +73,13 @@ class tTrelConfigurationImpl {
     getCurrentStorage(storage);
     return storage;
   }
-  // The host of the devices that the session configures: the computing device's host for an offline session whose
-  // secondary retrieval succeeds, else the session's host.
-  tName deviceHostname() const;
+  // With its own reference: the primary storage for kPrimary and kSession, else the current storage.
+  IksvStorageEZPtr getStorageForMode(tStorageMode mode) const;
+  // The host that device operations address: the session's host, or, for an offline session in a mode other than
+  // kSession, the host of its computing device. An offline session whose computing device has no configuration open
+  // (none is named, or it could not be opened) addresses no host: it has no target, and gives nullopt. Its current
+  // storage is then the offline storage itself.
+  std::optional<tName> getTargetHostname(tStorageMode mode) const;
 
   // The session's asynchronous operations.
   tAsyncTokenManager& operations() const { return *_operations; }
@@ -107,6 +123,8 @@ class tTrelConfigurationImpl {
 
  private:
   void decideHostname(const tStoreSource& source, tStatus2& status);
+  // The host under which the process-wide caches keep what the current storage holds.
+  tName cacheHostname() const;
 
   std::optional<nQZPlatform::tNamedMutex> _namedMutex;
   IksvStorageEZPtr _primary;
@@ -118,7 +136,8 @@ class tTrelConfigurationImpl {
   std::unordered_map<std::string, nQZQOB100::tObject*> _plugins{100};
   // The shared change counter when the caches were last found current.
   u32 _changeValueSeen = 0;
-  tKSVChangeDetector* _detector = nullptr;
+  // Set once, by the first thread that enables change detection; asked by any.
+  std::atomic<tKSVChangeDetector*> _detector{nullptr};
   // Built before anything of the store is opened, and so destroyed after it is all released.
   std::unique_ptr<tAsyncTokenManager> _operations;
   tName _hostname;

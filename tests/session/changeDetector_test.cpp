@@ -1,5 +1,7 @@
 #include "session/tKSVChangeDetector.h"
 
+#include <qzplatform/home.h>
+
 #include <thread>
 #include <vector>
 
@@ -89,6 +91,21 @@ TEST(SharedChangeCounter, IsOneForAllProcessesOfTheHome) {
   EXPECT_EQ(*seen, std::to_string(before + 1));
   EXPECT_TRUE(child.succeeds());
   EXPECT_EQ(sharedChangeCounter().value(), before + 1);
+}
+
+TEST(SharedChangeCounter, CountsWithinTheProcessWhenTheSharedBlockCannotBeHad) {
+  // A folder where the block's file would be.
+  std::filesystem::create_directories(nQZPlatform::homeDirectory() / "Unmappable.shm");
+  testing::internal::CaptureStderr();
+  tSharedChangeCounter counter("Unmappable");
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(counter.shared());
+  EXPECT_THAT(trace,
+              testing::HasSubstr("qzorvexu: tSharedChangeCounter:104: Thwarted! Error opening shared memory file!"));
+
+  tDetector held(&counter);
+  held.detector->onObjectCreated(kNullGUID);
+  EXPECT_EQ(counter.value(), 1U);
 }
 
 }  // namespace

@@ -98,6 +98,24 @@ TEST(OfflineStorage, HasNoSecondaryStorageOnceARevertTookItsComputingDeviceAway)
   EXPECT_EQ(urlOf(session->getStorage(status)), u"127.0.0.1");
 }
 
+TEST(OfflineStorage, NamesANewComputingDeviceOnceTheOneItFollowedIsGone) {
+  const tSession session = openOffline();
+  setComputingDevice(*session, u"");
+  tStatus2 status;
+  ASSERT_NE(session->getStorage(status), session->getPrimaryStorage(status));
+  EXPECT_EQ(computingDeviceOf(*session), u"") << "this computer";
+
+  // Taken back behind the session's back: by the storage itself, with nobody asking for the current storage since.
+  IksvStorageEZPtr(session->getPrimaryStorage(status)).revert(status);
+  EXPECT_EQ(setComputingDevice(*session, u"0.0.0.0"), 1U) << "a new computing device is made";
+  EXPECT_EQ(session->getStorage(status), session->getPrimaryStorage(status));
+
+  EXPECT_EQ(setComputingDevice(*session, u"127.0.0.1"), 1U);
+  EXPECT_EQ(computingDeviceOf(*session), u"127.0.0.1") << "the new one is followed from its first change";
+  EXPECT_EQ(urlOf(session->getStorage(status)), u"127.0.0.1");
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+}
+
 TEST(OfflineStorage, QuestionsOfASessionWithoutOneAreRefused) {
   const tSession session = openLocal();
   tName host;

@@ -9,6 +9,7 @@
 namespace nQZTest {
 namespace {
 
+using nQZORVEX100::tName;
 using nQZORVEX100::tTrelConfiguration;
 
 TEST(OpeningASession, WithoutAStorageOpensThisComputersConfiguration) {
@@ -140,6 +141,36 @@ TEST(Sessions, OfThreadsOfTheirOwnAreIndependent) {
     });
   }
   for (std::thread& thread : threads) thread.join();
+}
+
+TEST(Sessions, MayServeSeveralThreadsAtOnce) {
+  const tSession session = openOffline("shared.db");
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 4; ++i) {
+    threads.emplace_back([&, i] {
+      tStatus2 status;
+      session->enableKSVChangeDetection(status);
+      for (int round = 0; round < 5; ++round) {
+        u32 seen = 0;
+        session->isKSVConfigurationChanged(seen, status);
+        session->isOfflineKSVConfigurationChanged(seen, status);
+        // The threads move the computing device between this computer and none while the others use it.
+        u32 changed = 0;
+        session->setOfflineStorageComputingDeviceHostname((i + round) % 2 == 0 ? u"" : u"0.0.0.0", changed, status);
+        tName host;
+        session->getOfflineStorageComputingDeviceHostname(host, status);
+        IksvStorageEZPtr current;
+        session->getSecondaryStorageRetriever(status)->retrieve(current, status);
+        if (!current) current = session->getPrimaryStorage(status);
+        createIn(current.raw(), nQZPlatform::guid("6DE678D3-3FAF-3CB6-ABFB-BE5963D42809"));
+      }
+      EXPECT_EQ(status.code(), 0) << originOf(status);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  tStatus2 status;
+  session->saveConfiguration(status);
+  EXPECT_EQ(status.code(), 0) << originOf(status);
 }
 
 QZ_PROCESS(ExitsWithSessionsOpen) {

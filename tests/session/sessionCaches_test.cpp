@@ -50,6 +50,61 @@ TEST(DeviceIdentifierCache, FindsTheFirstDeviceOfAnIdentifierWithoutRegardToCase
   EXPECT_EQ(status.code(), 0) << nQZTest::originOf(status);
 }
 
+TEST(DeviceIdentifierCache, KeepsAnOfflineStoragesDevicesApartFromThisComputers) {
+  const tSession local = openLocal();
+  const tSession offline = nQZTest::openOffline();
+  tStatus2 status;
+  makeDevice(offline->impl(), u"OnlyOffline", status);
+  local->impl().rebuildDeviceIdentifierCache(status);
+  // Without a computing device the offline session works on its own storage, which is not this computer's.
+  offline->impl().rebuildDeviceIdentifierCache(status);
+
+  _GUID found{};
+  EXPECT_EQ(offline->impl().lookupDeviceGuidByIdentifier(u"OnlyOffline", found, status), 1U);
+  EXPECT_EQ(local->impl().lookupDeviceGuidByIdentifier(u"OnlyOffline", found, status), 0U);
+  EXPECT_EQ(status.code(), 0) << nQZTest::originOf(status);
+}
+
+TEST(TargetHost, OfAnOfflineSessionIsItsComputingDeviceWhileItsConfigurationIsOpen) {
+  const tSession local = openLocal();
+  const tSession offline = nQZTest::openOffline();
+  tTrelConfigurationImpl& impl = offline->impl();
+  std::u16string offlineURL;
+  offline->getHostname(offlineURL);
+  const std::optional<tName> none;
+
+  const struct {
+    const char16_t* computingDevice;  // null: none was ever named
+    std::optional<tName> target;
+    bool secondary;
+  } cases[] = {
+      {nullptr, none, false},
+      {u"0.0.0.0", none, false},
+      {u"", tName(u""), true},
+      {u"127.0.0.1", tName(u"127.0.0.1"), true},
+  };
+  for (const auto& c : cases) {
+    tStatus2 status;
+    u32 changed = 0;
+    if (c.computingDevice != nullptr)
+      offline->setOfflineStorageComputingDeviceHostname(c.computingDevice, changed, status);
+    const char16_t* what = c.computingDevice != nullptr ? c.computingDevice : u"(none)";
+    EXPECT_EQ(impl.getTargetHostname(tStorageMode::kCurrent), c.target) << nQZTest::printable(what);
+    EXPECT_EQ(impl.getTargetHostname(tStorageMode::kPrimary), c.target) << nQZTest::printable(what);
+    EXPECT_EQ(impl.getTargetHostname(tStorageMode::kSession), tName(offlineURL)) << nQZTest::printable(what);
+
+    EXPECT_EQ(impl.getStorageForMode(tStorageMode::kCurrent).raw() != impl.primaryStorage().raw(), c.secondary)
+        << nQZTest::printable(what);
+    EXPECT_EQ(impl.getStorageForMode(tStorageMode::kPrimary).raw(), impl.primaryStorage().raw());
+    EXPECT_EQ(impl.getStorageForMode(tStorageMode::kSession).raw(), impl.primaryStorage().raw());
+    EXPECT_EQ(status.code(), 0) << nQZTest::originOf(status);
+  }
+  for (const tStorageMode mode : {tStorageMode::kPrimary, tStorageMode::kCurrent, tStorageMode::kSession}) {
+    EXPECT_EQ(local->impl().getTargetHostname(mode), tName(u""));
+    EXPECT_EQ(local->impl().getStorageForMode(mode).raw(), local->impl().primaryStorage().raw());
+  }
+}
+
 IksvObjectEZPtr makeScale(const IksvStorageEZPtr& storage, std::u16string name, u32 temporary, const _GUID& creator,
                           tStatus2& status) {
   const IksvObjectEZPtr scale = storage.create(kCustomScaleCLSID, status);

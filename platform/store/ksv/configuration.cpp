@@ -92,12 +92,14 @@ bool tConfiguration::look(const _GUID& id, tView& view) const {
       return true;
     }
   }
-  if ((view.record = _mirror->find(id)) != nullptr) {
+  view.record = _mirror->find(id);
+  if (view.record != nullptr) {
     view.classID = view.record->classID;
     return true;
   }
   view.pending = nullptr;
-  if ((view.node = classes().node(id)) != nullptr) {
+  view.node = classes().node(id);
+  if (view.node != nullptr) {
     view.classID = view.node->classID;
     return true;
   }
@@ -278,6 +280,7 @@ _GUID tConfiguration::copyFrom(const _GUID& id, std::map<_GUID, _GUID>& copies) 
     for (const auto& [attribute, value] : view.pending->values) attributes.insert(attribute);
   }
   std::vector<std::pair<u32, tValue>> values;
+  values.reserve(attributes.size());
   for (const u32 attribute : attributes) values.emplace_back(attribute, valueOf(view, attribute));
 
   const _GUID made = nQZPlatform::generateGUID();
@@ -401,7 +404,7 @@ HRESULT tConfiguration::commit(u32, IUnknown** result) noexcept {
     _blocks.clear();
     return S_OK;
   });
-  deliver(std::move(blocks));
+  deliver(blocks);
   return outcome;
 }
 
@@ -598,12 +601,12 @@ HRESULT tConfiguration::post(u32 flags, const _GUID& receiver, u32 size, const v
       auto& queue = _pending.empty() ? now : _blocks;
       queue.push_back({flags, receiver, std::vector<u8>(first, first + size)});
     }
-    deliver(std::move(now));
+    deliver(now);
     return S_OK;
   });
 }
 
-void tConfiguration::deliver(std::vector<tBlock> blocks) {
+void tConfiguration::deliver(const std::vector<tBlock>& blocks) {
   for (const tBlock& block : blocks) {
     if (const auto target = _mirror->receiver(block.receiver)) {
       target->receive(block.flags, static_cast<u32>(block.bytes.size()), block.bytes.data());

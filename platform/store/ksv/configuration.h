@@ -105,7 +105,7 @@ class tConfiguration final : public IksvConfiguration,
   _GUID createFrom(const tNode& node, bool copyValues);
   _GUID copyFrom(const _GUID& id, std::map<_GUID, _GUID>& copies);
   HRESULT matches(tQuery& query, std::vector<_GUID>& found);
-  void deliver(std::vector<tBlock> blocks);
+  void deliver(const std::vector<tBlock>& blocks);
 
   std::atomic<u32> _references{0};
   std::shared_ptr<tMirror> _mirror;

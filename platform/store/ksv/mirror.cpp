@@ -52,7 +52,8 @@ HRESULT tMirror::open(const std::string& path, std::shared_ptr<tMirror>& mirror)
   const std::string key = std::filesystem::weakly_canonical(path, failure).string();
   std::lock_guard lock(gMirrorsLock);
   auto& known = mirrors()[failure ? path : key];
-  if ((mirror = known.lock())) return S_OK;
+  mirror = known.lock();
+  if (mirror) return S_OK;
 
   std::unique_ptr<tBackEnd> backEnd;
   if (const HRESULT result = openSQLiteBackEnd(path, backEnd); result < 0) return result;

@@ -163,6 +163,7 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
     if (texts == nullptr && count != 0) return E_POINTER;
     return guarded([&] {
       std::vector<std::u16string> values;
+      values.reserve(count);
       for (u32 i = 0; i < count; ++i) values.emplace_back(texts[i] != nullptr ? texts[i] : u"");
       return _configuration->write(_id, attribute, tKind::kTextArray, std::move(values));
     });
@@ -291,6 +292,7 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
     if (info == nullptr) return E_NOINTERFACE;
     return guarded([&] {
       std::vector<tKSVAttributeID> declared;
+      declared.reserve(info->source->references.size());
       for (const auto& [attribute, owning] : info->source->references) declared.push_back(attribute);
       *attributes = new tEnumerator<tKSVAttributeID>(std::move(declared));
       (*attributes)->AddRef();

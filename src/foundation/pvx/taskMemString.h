@@ -39,7 +39,10 @@ class TaskMemBasicString {
   }
   ~TaskMemBasicString() { freeTaskMem(_begin); }
 
-  TaskMemBasicString& operator=(const TaskMemBasicString& other) { return assign(other.c_str(), other.length()); }
+  // assign() leaves its own buffer alone, so assigning a string to itself is safe.
+  TaskMemBasicString& operator=(const TaskMemBasicString& other) {  // NOLINT(bugprone-unhandled-self-assignment)
+    return assign(other.c_str(), other.length());
+  }
 
   // Nothing when `text` is this string's own buffer. The buffer is made anew when the length exceeds the capacity, or
   // is less than half of it. Null counts as empty.
