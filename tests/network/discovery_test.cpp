@@ -84,10 +84,10 @@ TEST(UDPDiscovery, AsksANamedHostAndGivesTheRawReply) {
   nQZZOLK100::tFENODiscoveryPacket packet{};
   network.getDiscoveredDeviceFromAsyncOp(token, packet, status);
   EXPECT_EQ(status.code(), 0);
-  EXPECT_EQ(packet.moduleSerial, 0x2Au);
-  EXPECT_EQ(packet.productNumber, 0x7301u);
-  EXPECT_EQ(packet.ethernetAddress, 0x0A4D0004u);
-  EXPECT_EQ(packet.wirelessAddress, 0x0A4D0104u);
+  EXPECT_EQ(u32{packet.moduleSerial}, 0x2Au);
+  EXPECT_EQ(u32{packet.productNumber}, 0x7301u);
+  EXPECT_EQ(u32{packet.ethernetAddress}, 0x0A4D0004u);
+  EXPECT_EQ(u32{packet.wirelessAddress}, 0x0A4D0104u);
   // Taken once only.
   network.getDiscoveredDeviceFromAsyncOp(token, packet, status);
   EXPECT_EQ(status.code(), kErrorNoResult);

@@ -37,11 +37,11 @@ TEST(DiscoveryPacket, TurnsEveryNumberButTheProductNumber) {
   packet.productNumber = htonl(0x7301);
   packet.wirelessAddress = htonl(0x0A000006);
   nNetwork::packetToHostOrder(packet);
-  EXPECT_EQ(packet.code, 29582);
-  EXPECT_EQ(packet.sleeveSerial, 0x01020304u);
-  EXPECT_EQ(packet.wirelessAddress, 0x0A000006u);
-  EXPECT_EQ(packet.productNumber, htonl(0x7301));
-  EXPECT_EQ(nNetwork::dottedText(packet.wirelessAddress), "10.0.0.6");
+  EXPECT_EQ(u32{packet.code}, 29582u);
+  EXPECT_EQ(u32{packet.sleeveSerial}, 0x01020304u);
+  EXPECT_EQ(u32{packet.wirelessAddress}, 0x0A000006u);
+  EXPECT_EQ(u32{packet.productNumber}, htonl(0x7301));
+  EXPECT_EQ(nNetwork::dottedText(u32{packet.wirelessAddress}), "10.0.0.6");
 }
 
 TEST(SocketErrors, MapToTheStatusesOfTheTable) {

@@ -78,7 +78,7 @@ std::string text(std::string_view value) {
   return quoted + "\"";
 }
 
-tTestDevice::tTestDevice(std::map<std::string, std::string> settings, bool https) {
+tTestDevice::tTestDevice(std::map<std::string, std::string> settings, bool https, bool waitUntilReadyNow) {
   ensureBridge();
   _address = settings.at("address");
   _address = _address.substr(1, _address.size() - 2);
@@ -103,6 +103,10 @@ tTestDevice::tTestDevice(std::map<std::string, std::string> settings, bool https
 
   _process = std::make_unique<tProcess>(tArguments{"/bin/sh", (kDeviceDirectory / "netns-device.sh").string(),
                                                    std::to_string(getpid()), _link, addresses, json});
+  if (waitUntilReadyNow) waitUntilReady();
+}
+
+void tTestDevice::waitUntilReady() {
   const auto ready = _process->readLine();
   EXPECT_EQ(ready.value_or("(ended)"), "ready");
   run("ip link set " + _link + " master qzbr0 && ip link set " + _link + " up");

@@ -21,10 +21,13 @@ class tTestDevice {
   // `settings` are the device's own (see device/qzdevice.py); "address" is its Ethernet address, and a "wireless"
   // address is put on the same link. With https, it serves its web service with a certificate for its address, signed
   // by the authority of authorityFile(). Fails the test when it does not come up.
-  tTestDevice(std::map<std::string, std::string> settings, bool https = false);
+  tTestDevice(std::map<std::string, std::string> settings, bool https = false, bool waitUntilReady = true);
   ~tTestDevice();
   tTestDevice(const tTestDevice&) = delete;
   tTestDevice& operator=(const tTestDevice&) = delete;
+
+  // Where the constructor did not wait: until the device listens, and then joins it to the bridge.
+  void waitUntilReady();
 
   // Each line that the device logged, a JSON object per request.
   std::vector<std::string> log() const;
