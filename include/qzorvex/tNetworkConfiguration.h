@@ -11,6 +11,7 @@
 
 #include <qzorvex/common.h>
 #include <qzorvex/tFENODiscoveryPacket.h>
+#include <qzplatform/ksvEZPtr.h>
 
 #include <memory>
 #include <string>
@@ -111,6 +112,10 @@ class QZ_EXPORT tNetworkConfiguration {
   _GUID createNetworkedDevice(u32 productNumber, const tName& hostname, const tName& wirelessIP,
                               const tName& ethernetIP, const tName& identifier, u32 sleeveSerial, u32 moduleSerial,
                               tStatus2& status);
+  // Gives the device a node in the device tree, unless it has one.
+  void recreateNetworkedDevice(const IksvObjectEZPtr& device, u32 simulated, tStatus2& status);
+  // The same, then waits until the device loader has seen it.
+  void createNetworkedBexObjects(const _GUID& device, u32 simulated, tStatus2& status);
 
   QZ_HIDDEN void setModuleSerial(const _GUID& device, u32 serial, tStatus2& status);
 

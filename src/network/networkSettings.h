@@ -16,8 +16,7 @@ inline constexpr tTextAttribute kWirelessIPAttribute{0xB8C00015};
 inline constexpr tAttribute<u32> kIPPreferenceAttribute{0x58C00017};
 // On the sleeve object.
 inline constexpr tAttribute<u32> kSleeveSerialAttribute{0x58C00014};
-// The device's bus object, and the module serial on it.
-inline constexpr tReferenceAttribute kBusObjectAttribute{0x20C00012};
+// On the device's bus object.
 inline constexpr tAttribute<u32> kModuleSerialAttribute{0x58C0000B};
 
 // What stands for no address.

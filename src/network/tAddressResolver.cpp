@@ -1,5 +1,6 @@
 #include <arpa/inet.h>
 #include <qzorvex/tAddressResolver.h>
+#include <qzorvex/tDeviceConfiguration.h>
 #include <qzorvex/tNetworkConfiguration.h>
 #include <qzorvex/tTrelConfiguration.h>
 #include <qzplatform/deviceTree.h>
@@ -24,7 +25,6 @@ using nQZWELM100::tU32Reportable;
 using nQZWELM100::tWStringReportable;
 
 constexpr tErrorUnit kUnit{"tAddressResolver"};
-constexpr tTextAttribute kProductDisplayNameAttribute{0xB8C0001E};
 constexpr u32 kKindEthernet = 0;
 constexpr u32 kKindWireless = 1;
 
@@ -106,9 +106,10 @@ u32 tAddressResolverImpl::resolve(std::string& text, u32 timeoutMilliseconds, tS
     return 0;
   }
   return guarded(status, [&]() -> u32 {
-    const IksvObjectEZPtr device = _session->currentStorage().open(_device, status);
-    if (device.get(kPhantomAttribute, status) != 0) return 0;
-    _productNumber = device.get(kProductNumberAttribute, status);
+    u32 phantom = 0;
+    _session->devices.getPhantomDeviceState(_device, phantom, status);
+    if (status.ok() && phantom != 0) return 0;
+    _session->devices.getProductNumber(_device, _productNumber, status);
     _stored = readStored(status);
     if (status.failed()) return 0;
 
@@ -166,16 +167,17 @@ bool tAddressResolverImpl::tryAddress(const std::u16string& text, u32 kind, u32 
 void tAddressResolverImpl::recordFailure(i32 code, tStatus2& accumulated) {
   tStatus2 local;
   tStatus2Description description(local);
-  std::u16string name;
+  tName name;
   tStatus2 nameStatus;
-  getStringAttribute(_session->currentStorage().open(_device, nameStatus), kDisplayNameAttribute, name, nameStatus);
-  description.addReportItem(kItemDeviceName, tWStringReportable(name, local), local);
+  _session->devices.getDevicePandrelDisplayName(_device, name, nameStatus);
+  description.addReportItem(kItemDeviceName, tWStringReportable(std::u16string(name.begin(), name.end()), local),
+                            local);
   if (code == kErrorProductMismatch) {
-    std::u16string product;
+    tName product;
     tStatus2 productStatus;
-    getStringAttribute(_session->currentStorage().open(_device, productStatus), kProductDisplayNameAttribute, product,
-                       productStatus);
-    description.addReportItem(kItemText, tWStringReportable(product, local), local);
+    _session->devices.getDeviceProductNameForAPI(_device, product, productStatus);
+    description.addReportItem(kItemText, tWStringReportable(std::u16string(product.begin(), product.end()), local),
+                              local);
     const std::string_view replyName(_reply.productDisplayName,
                                      strnlen(_reply.productDisplayName, sizeof _reply.productDisplayName));
     description.addReportItem(kItemOtherText, tWStringReportable(widened(replyName), local), local);

@@ -1,5 +1,6 @@
 #include "network/tDevicePIDMap.h"
 
+#include <qzorvex/tDeviceConfiguration.h>
 #include <qzorvex/tNetworkConfiguration.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace nQZORVEX100 {
 namespace {
 
 constexpr tErrorUnit kUnit{"tDevicePIDMap"};
+constexpr i32 kPresentSupportedDevices = tDeviceConfiguration::kPresentOnly | tDeviceConfiguration::kDriverAPIOnly;
 
 }  // namespace
 
@@ -32,10 +34,11 @@ u32 tDevicePIDMap::contains(u32 product, u32 sleeve, u32 module) const {
 
 void buildConfiguredDevicePIDMap(tTrelConfigurationImpl& session, tDevicePIDMap& devices, tStatus2& status) {
   std::vector<_GUID> present;
-  runQuery(session.currentStorage(), kDeviceCLSID, {{kPresentAttribute, 1}}, present, status);
+  session.devices.getDevices(present, kPresentSupportedDevices, status);
   for (const _GUID& device : present) {
     tStatus2 own;
-    const u32 product = session.currentStorage().open(device, own).get(kProductNumberAttribute, own);
+    u32 product = 0;
+    session.devices.getProductNumber(device, product, own);
     if (!own.ok() || product == 0) continue;
     tStatus2 moduleStatus;
     const u32 module = session.network.getModuleSerial(device, moduleStatus);

@@ -1,5 +1,6 @@
 #include "network/tHTTPAsyncOp.h"
 
+#include <qzorvex/tDeviceConfiguration.h>
 #include <qzorvex/tNetworkConfiguration.h>
 #include <qzplatform/network.h>
 #include <qzplatform/tStatus2Description.h>
@@ -120,8 +121,9 @@ void tHTTPAsyncOp::readReplyStatus(tStatus2& status) {
 void tHTTPAsyncOp::attachDeviceName(tStatus2& status) {
   if (!status.failed()) return;
   tStatus2 local;
-  std::u16string name;
-  getStringAttribute(_owner->currentStorage().open(_device, local), kDisplayNameAttribute, name, local);
+  tName displayName;
+  _owner->devices.getDevicePandrelDisplayName(_device, displayName, local);
+  const std::u16string name(displayName.begin(), displayName.end());
   local.clear();
   const auto* held = status.description();
   if (held != nullptr && held->findReportItem(kItemDeviceName) != nullptr) return;

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include <qzorvex/tStatDevCapHierarchyTable.h>
+#include <qzorvex/tBexDeviceCreator.h>
+#include <qzorvex/tDeviceConfiguration.h>
 
 #include "foundation/qznesk/stringUtilities.h"
 #include "network/networkSettings.h"
 #include "session/tTrelConfigurationImpl.h"
-#include "store/classes.h"
 #include "store/storeHelpers.h"
 
 namespace nQZORVEX100 {
@@ -44,38 +44,6 @@ void describeFailure(tStatus2& status, u32 property) {
     status._allocateImplementationObject(status.code(), "qzorvexu", "tNetworkConfiguration", __LINE__, &description);
 }
 
-constexpr tAttribute<i32> kInstanceDriverAttribute{0x5AC0000E};
-constexpr u32 kProductNumberClassAttribute = 8989;
-constexpr std::u16string_view kDefaultDevicePrefix = u"Dev";
-
-// The class of the product, or the null GUID.
-_GUID classOfProduct(u32 product, tStatus2& status) {
-  tStatDevCapHierarchyTable* table = getStatDevCapHierarchyTableInstance(status);
-  if (table == nullptr) return kNullGUID;
-  std::vector<_GUID> classes;
-  u32 count = 0;
-  table->getClassGUIDsForU32Attribute(kDeviceCLSID, kProductNumberClassAttribute, product, classes, count, status);
-  return status.ok() && !classes.empty() ? classes.front() : kNullGUID;
-}
-
-bool identifierTaken(const IksvStorageEZPtr& storage, const std::u16string& identifier, tStatus2& status) {
-  std::vector<_GUID> holders;
-  runQuery(storage, kDeviceCLSID, {{kDeviceIdentifierAttribute, identifier}}, holders, status);
-  return !holders.empty();
-}
-
-// The identifier, when it is valid and free; else the first free default device name.
-std::u16string chooseIdentifier(const IksvStorageEZPtr& storage, const tName& wanted, tStatus2& status) {
-  std::u16string identifier(wanted.begin(), wanted.end());
-  tStatus2 check;
-  validateName(identifier, kIdentifierName, check);
-  if (check.ok() && !identifierTaken(storage, identifier, check) && check.ok()) return identifier;
-  for (u32 number = 1;; ++number) {
-    const std::u16string name = std::u16string(kDefaultDevicePrefix) + nQZPlatform::toUtf16(std::to_string(number));
-    if (!identifierTaken(storage, name, status) || status.failed()) return name;
-  }
-}
-
 // Who a product error is about: the host name, else an address that is one.
 void raiseProductError(tStatus2& status, i32 code, const tName& hostname, const tName& ethernet,
                        const tName& wireless) {
@@ -94,7 +62,9 @@ void raiseProductError(tStatus2& status, i32 code, const tName& hostname, const 
 }
 
 u32 isPhantom(tTrelConfigurationImpl& session, const _GUID& device, tStatus2& status) {
-  return openDevice(session, device, status).get(kPhantomAttribute, status);
+  u32 phantom = 0;
+  session.devices.getPhantomDeviceState(device, phantom, status);
+  return phantom;
 }
 
 void readText(tTrelConfigurationImpl& session, const _GUID& device, tTextAttribute attribute, u32 property,
@@ -204,18 +174,22 @@ _GUID tNetworkConfiguration::createNetworkedDevice(u32 productNumber, const tNam
     if (productNumber == 0) {
       return raiseProductError(status, kErrorNoProductNumber, hostname, ethernetIP, wirelessIP);
     }
-    const _GUID classID = classOfProduct(productNumber, status);
-    if (status.ok() && classID == kNullGUID) {
+    tDeviceConfiguration& devices = _session->devices;
+    _GUID classID = kNullGUID;
+    if (devices.getClassIDForProductNumber(productNumber, classID, status) == 0 && status.ok()) {
       return raiseProductError(status, kErrorUnknownProduct, hostname, ethernetIP, wirelessIP);
     }
     const tIPPreference preference = ethernetIP.empty() ? kIPPreferenceWireless : kIPPreferenceEthernet;
-    const IksvStorageEZPtr storage = _session->currentStorage();
-    const IksvObjectEZPtr object = storage.create(classID, status);
-    object.copyGUIDTo(device, status);
-    object.set(kInstanceInUseAttribute, 1, status);
-    object.set(kInstanceDriverAttribute, 1, status);
-    object.set(kPresentAttribute, 1, status);
-    object.set(kDeviceIdentifierAttribute, chooseIdentifier(storage, identifier, status), status);
+    devices.createInstanceOfProduct(classID, device, status);
+    devices.setDeviceIdentifier(device, identifier, status);
+    if (status.failed() && device != kNullGUID) {
+      // A taken or invalid identifier gives way to the first free default name.
+      tStatus2 second;
+      tName name;
+      devices.getNextAvailableDeviceName(name, second);
+      devices.setDeviceIdentifier(device, name, second);
+      if (second.ok()) status.clear();
+    }
     createHLCaps(device, status);
     setHostname(device, hostname, status);
     setEthernetIP(device, ethernetIP, status);
@@ -225,6 +199,28 @@ _GUID tNetworkConfiguration::createNetworkedDevice(u32 productNumber, const tNam
     setModuleSerial(device, moduleSerial, status);
   });
   return device;
+}
+
+void tNetworkConfiguration::recreateNetworkedDevice(const IksvObjectEZPtr& object, u32 simulated, tStatus2& status) {
+  guarded(status, [&] {
+    _GUID device = kNullGUID;
+    object.copyGUIDTo(device, status);
+    if (status.failed() || tBexDeviceCreator::getDeviceNodeByGuid(device, status) != nullptr || status.failed()) return;
+    createHLCaps(device, status);
+    const u32 productNumber = object.get(kProductNumberAttribute, status);
+    const u32 module = getModuleSerial(device, status);
+    const u32 sleeve = getSleeveSerial(device, status);
+    tName displayName;
+    _session->devices.getDeviceProductDisplayName(device, displayName, status);
+    std::string narrow;
+    wideToNarrowString(std::u16string(displayName.begin(), displayName.end()), narrow, status);
+    tBexDeviceCreator::createNetworkedDeviceNode(device, narrow, productNumber, sleeve, module, simulated, status);
+  });
+}
+
+void tNetworkConfiguration::createNetworkedBexObjects(const _GUID& device, u32 simulated, tStatus2& status) {
+  recreateNetworkedDevice(_session->currentStorage().open(device, status), simulated, status);
+  if (status.ok()) tBexDeviceCreator::pingDeviceLoaderAndWait(status);
 }
 
 }  // namespace nQZORVEX100

@@ -1,9 +1,11 @@
 // A networked device from discovery to the store and back to the network, and the ways that a caller stops it all.
 #include <dirent.h>
 #include <qzorvex/tAddressResolver.h>
+#include <qzorvex/tBexDeviceCreator.h>
 #include <qzorvex/tINIString.h>
 #include <qzorvex/tNetworkConfiguration.h>
 #include <qzorvex/tTrelConfiguration.h>
+#include <qzplatform/deviceTree.h>
 #include <qzplatform/ksvEZPtr.h>
 
 #include <chrono>
@@ -126,6 +128,22 @@ TEST(NetworkedDevice, CreatingDescribesWhatCannotBeCreated) {
   std::u16string address;
   network.getWirelessIP(first, address, status);
   EXPECT_EQ(address, u"0.0.0.0");
+}
+
+TEST(NetworkedDevice, GetsOneNodeInTheDeviceTree) {
+  auto session = openLocal();
+  auto& network = session->getNetworkConfiguration();
+  tStatus2 status;
+  const _GUID device =
+      network.createNetworkedDevice(0x7301, tName(u"lumio"), tName(u""), tName(u"10.0.0.9"), tName(u"n"), 5, 6, status);
+  EXPECT_EQ(tBexDeviceCreator::getDeviceNodeByGuid(device, status), nullptr);
+  network.createNetworkedBexObjects(device, 0, status);
+  const auto node = tBexDeviceCreator::getDeviceNodeByGuid(device, status);
+  ASSERT_NE(node, nullptr);
+  const size_t nodes = nQZPlatform::iDeviceTree::getDeviceTree()->getDevices().size();
+  network.createNetworkedBexObjects(device, 0, status);
+  EXPECT_EQ(nQZPlatform::iDeviceTree::getDeviceTree()->getDevices().size(), nodes);
+  EXPECT_EQ(status.code(), 0);
 }
 
 TEST(AddressResolver, SkipsWhatIsNoAddressAndNamesTheMismatch) {
