@@ -76,12 +76,15 @@ std::unique_ptr<tINIString> tBravlDiscoveryAsyncOpImpl::getResult(tStatus2& stat
       kUnit.raise(status, kErrorNoResult);
       return nullptr;
     }
+    // A malformed result is reported and let go, so that it hides no device behind it.
     if (_interfaces.empty()) {
       kUnit.raise(status, kErrorUnusableReply, 191);
+      resumeAfterResult();
       return nullptr;
     }
     if (_device.text(nBravlTag::kEthernetInterface) == nullptr) {
       kUnit.raise(status, kErrorUnusableReply, 170);
+      resumeAfterResult();
       return nullptr;
     }
     auto record = std::make_unique<tINIString>(status);

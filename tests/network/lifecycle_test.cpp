@@ -179,6 +179,56 @@ TEST(AddressResolver, SkipsWhatIsNoAddressAndNamesTheMismatch) {
   EXPECT_EQ(status.code(), 0);
 }
 
+QZ_PROCESS(RemovesTheSettings) {
+  auto session = openLocal();
+  tStatus2 status;
+  const _GUID device = nQZPlatform::parseGuid(arguments[0]).value_or(kNullGUID);
+  const IksvStorageEZPtr storage(session->getPrimaryStorage(status));
+  nQZPlatform::tObjectList capabilities;
+  storage.open(device, status).read(nQZPlatform::tListAttribute{0xEEC00014}, capabilities, status);
+  for (const auto& capability : capabilities) {
+    _GUID id{};
+    capability.copyGUIDTo(id, status);
+    storage.destroy(id, status);
+  }
+  storage.commit(status);
+  EXPECT_EQ(status.code(), 0);
+}
+
+TEST(AddressResolver, AFailedRereadKeepsTheUnsavedWork) {
+  trustDeviceAuthority(tTestDevice::authorityFile());
+  auto settings = lumio("10.77.0.85", "10.77.1.85");
+  settings["behaviour"] = text("slow");
+  settings["delay"] = "2";
+  settings["serial"] = "0";
+  const tTestDevice device(settings, true);
+  auto session = openLocal();
+  auto& network = session->getNetworkConfiguration();
+  tStatus2 status;
+  const _GUID saved =
+      network.createNetworkedDevice(0x7301, tName(u""), tName(u""), tName(u"10.77.0.85"), tName(u"r"), 0, 0, status);
+  session->saveConfiguration(status);
+  // Work of the caller's that is not saved yet.
+  const _GUID unsaved =
+      network.createNetworkedDevice(0x7301, tName(u""), tName(u""), tName(u"10.0.0.1"), tName(u"u"), 0, 0, status);
+  ASSERT_EQ(status.code(), 0);
+
+  tStatus2 resolved;
+  std::thread resolving([&] {
+    tAddressResolver resolver(session.get(), saved, resolved);
+    resolver.resolve(9000, resolved);
+  });
+  // While the device takes its time to answer, another process takes the device's settings away.
+  EXPECT_TRUE(eventually([&] { return !device.log().empty(); }));
+  EXPECT_TRUE(succeedsInNewProcess(RemovesTheSettings, {nQZPlatform::toString(saved)}));
+  resolving.join();
+  EXPECT_EQ(resolved.code(), kErrorNoNetworkSettings);
+  std::u16string address;
+  network.getEthernetIP(unsaved, address, status);
+  EXPECT_EQ(address, u"10.0.0.1");
+  EXPECT_EQ(status.code(), 0);
+}
+
 TEST(Cancelling, DestroyingATokenStopsItAtEveryStageAndLeaksNothing) {
   trustDeviceAuthority(tTestDevice::authorityFile());
   auto slow = lumio("10.77.0.83", "10.77.1.83");

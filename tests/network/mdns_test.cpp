@@ -51,6 +51,65 @@ TEST(mDNSDiscovery, AsksEveryAdvertisedDeviceOfTheDriver) {
   EXPECT_EQ(instances, (std::set<std::string>{"lumio forty", "lumio forty-one"}));
 }
 
+bool asked(const tTestDevice& device) {
+  for (const auto& line : device.log()) {
+    if (line.find("\"bravl\"") != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(mDNSDiscovery, ABadAdvertisementHidesNoOtherDevice) {
+  const tTestDevice good(advertised("10.77.0.45", 0x45, "lumio good"));
+  auto malformed = advertised("10.77.0.46", 0x46, "lumio malformed");
+  malformed["no_interface_identifier"] = "true";
+  const tTestDevice bad(malformed);
+  auto huge = advertised("10.77.0.47", 0x47, "lumio huge");
+  huge["txt"] = R"({"SerialNo": "1FFFFFFFF"})";
+  const tTestDevice tooLarge(huge);
+  auto session = openLocal();
+  auto& network = session->getNetworkConfiguration();
+  tStatus2 status;
+  const auto token = network.discoverDeviceEx("", 3.0, 0, status);
+  std::set<std::string> instances;
+  int refused = 0;
+  for (;;) {
+    tStatus2 polled;
+    const auto state = network.pollAsyncOp(token, polled);
+    if (state == kAsyncOpFinished) break;
+    if (state != kAsyncOpResultReady) continue;
+    tStatus2 taken;
+    const auto record = network.getDiscoveredDeviceFromAsyncOpEx(token, taken);
+    if (taken.code() == kErrorUnusableReply) ++refused;
+    if (record != nullptr && taken.ok()) {
+      instances.insert(item(*record, "kAttributeIDDevTCPIPEthernetMDNSServiceInstance"));
+    }
+  }
+  network.destroyAsyncOp(token, status);
+  EXPECT_EQ(instances, (std::set<std::string>{"lumio good"}));
+  EXPECT_EQ(refused, 1);
+  EXPECT_TRUE(asked(bad));
+  EXPECT_FALSE(asked(tooLarge));
+}
+
+TEST(mDNSDiscovery, KeepsOfferingAResultThatWaitsWhenTheBrowseEnds) {
+  const tTestDevice device(advertised("10.77.0.48", 0x48, "lumio patient"));
+  auto session = openLocal();
+  auto& network = session->getNetworkConfiguration();
+  tStatus2 status;
+  const auto browse = network.discoverDeviceEx("", 3.0, 0, status);
+  // Not polled until a discovery that began later and lasts longer has ended: the browse is over by then.
+  const auto later = network.discoverDevice("", 4.5, 0, status);
+  ASSERT_TRUE(eventually([&] { return network.pollAsyncOp(later, status) == kAsyncOpFinished; }));
+  ASSERT_EQ(network.pollAsyncOp(browse, status), kAsyncOpResultReady);
+  const auto record = network.getDiscoveredDeviceFromAsyncOpEx(browse, status);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(item(*record, "kAttributeIDDevTCPIPEthernetMDNSServiceInstance"), "lumio patient");
+  EXPECT_TRUE(eventually([&] { return network.pollAsyncOp(browse, status) == kAsyncOpFinished; }));
+  network.destroyAsyncOp(browse, status);
+  network.destroyAsyncOp(later, status);
+  EXPECT_EQ(status.code(), 0);
+}
+
 class tSerialMatcher final : public iNetworkDeviceMatcher {
  public:
   explicit tSerialMatcher(std::u16string serial) : _serial(std::move(serial)) {}

@@ -109,6 +109,31 @@ TEST_F(WebService, ReadsTheConfigurationAsINIText) {
   EXPECT_EQ(status.code(), 0);
 }
 
+TEST_F(WebService, ReadsALongReplyToItsEndAndRefusesAHugeOne) {
+  const struct {
+    long padding;
+    i32 code;
+  } cases[] = {{1 << 20, 0}, {17 << 20, kErrorReceiveFailed}};
+  for (const auto& c : cases) {
+    auto settings = webDevice("10.77.0." + std::to_string(30 + (c.code != 0)));
+    settings["ini"] = text("[device]\nname = \"last\"\n");
+    settings["pad_reply"] = std::to_string(c.padding);
+    const tTestDevice target(settings, true);
+    auto session = openLocal();
+    auto& network = session->getNetworkConfiguration();
+    const _GUID device = addDevice(*session, target.address());
+    tStatus2 status;
+    const auto token = network.getNetworkedIniConfig(device, status);
+    ASSERT_TRUE(eventually([&] { return network.pollAsyncOp(token, status) == kAsyncOpFinished; }));
+    const tINIString* ini = network.getNetworkedIniConfigFromAsyncOp(token, status);
+    std::string name;
+    if (ini != nullptr) ini->getItem("device", "name", name, status);
+    network.destroyAsyncOp(token, status);
+    EXPECT_EQ(status.code(), c.code) << c.padding;
+    EXPECT_EQ(name, c.code == 0 ? "last" : "") << c.padding;
+  }
+}
+
 TEST_F(WebService, SubmitsTheConfigurationWithFilesThatPythonReads) {
   const tTestDevice target(webDevice("10.77.0.22"), true);
   auto session = openLocal();

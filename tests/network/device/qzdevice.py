@@ -91,8 +91,9 @@ def bravl_reply():
               property_xml(0x1007000, 6, "%X" % config.get("serial", 0)),
               property_xml(0x1033000, 6, config.get("mac", "00:80:2f:00:00:01")),
               property_xml(0x101F000, 6, config.get("hostname", "")),
-              property_xml(0x2000000, 6, config.get("instance", "")),
-              property_xml(0xD12A000, 6, "eth0")]
+              property_xml(0x2000000, 6, config.get("instance", ""))]
+    if not config.get("no_interface_identifier"):
+        device.append(property_xml(0xD12A000, 6, "eth0"))
     ethernet = [property_xml(0x103A000, 3, 5), property_xml(0x101D000, 6, "eth0"),
                 property_xml(0xD107000, 6, config["address"]), property_xml(0xD104000, 6, "00:80:2f:00:00:01"),
                 property_xml(0xD12C000, 3, 1)]
@@ -151,8 +152,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         body = self.body()
         if self.server.server_port == 3580:
+            log({"bravl": "query"})
             if behaviour == "silent":
                 time.sleep(3600)
+            time.sleep(config.get("bravl_delay", 0))
             self.answer(bravl_reply())
             return
         self.web_service("POST", body)
@@ -177,6 +180,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             reply = replies[operation].encode("latin-1")
         elif operation == "configuration-query":
             reply = config.get("ini", "[device]\nname = \"device\"\n").encode("latin-1")
+            # A long comment before the text, so that the reply comes in many pieces.
+            reply = b";" + b"x" * config.get("pad_reply", 0) + b"\n" + reply
         else:
             reply = b"[status]\ncode = 0\n"
         self.answer(reply, config.get("http_status", 200))
