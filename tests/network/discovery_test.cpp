@@ -25,13 +25,6 @@ std::map<std::string, std::string> device(const std::string& address, u32 serial
           {"product", std::to_string(0x7301)}};
 }
 
-std::string item(const tINIString& record, std::string_view key) {
-  tStatus2 status;
-  std::string value;
-  record.getItem("DEVICE", key, value, status);
-  return value;
-}
-
 // Every record that the token offers until its operation ends.
 std::vector<std::unique_ptr<tINIString>> collect(tNetworkConfiguration& network, tAsyncOpToken token) {
   std::vector<std::unique_ptr<tINIString>> records;
@@ -62,12 +55,12 @@ TEST(UDPDiscovery, FindsEveryDeviceOnTheBridgeByBroadcast) {
 
   std::set<std::string> hosts;
   for (const auto& record : records) {
-    hosts.insert(item(*record, "kAttributeIDDevTCPIPHostname"));
-    EXPECT_EQ(item(*record, "kAttributeIDSDCProductDisplayName"), "Lumio-N4");
-    EXPECT_EQ(item(*record, "kAttributeIDDevProductNum"), std::to_string(0x7301));
-    EXPECT_EQ(item(*record, "kAttributeIDTCPIPInternalPreferredConnection"), "15947");
-    EXPECT_EQ(item(*record, "kAttributeIDDevTCPIPWirelessIP"), "0.0.0.0");
-    EXPECT_EQ(item(*record, "kAttributeIDCarrierSerialNum"), "77");
+    hosts.insert(deviceItem(*record, "kAttributeIDDevTCPIPHostname"));
+    EXPECT_EQ(deviceItem(*record, "kAttributeIDSDCProductDisplayName"), "Lumio-N4");
+    EXPECT_EQ(deviceItem(*record, "kAttributeIDDevProductNum"), std::to_string(0x7301));
+    EXPECT_EQ(deviceItem(*record, "kAttributeIDTCPIPInternalPreferredConnection"), "15947");
+    EXPECT_EQ(deviceItem(*record, "kAttributeIDDevTCPIPWirelessIP"), "0.0.0.0");
+    EXPECT_EQ(deviceItem(*record, "kAttributeIDCarrierSerialNum"), "77");
   }
   EXPECT_EQ(hosts, (std::set<std::string>{"lumio-4097", "lumio-4098"}));
 }
@@ -121,7 +114,7 @@ TEST(UDPDiscovery, ABadDeviceCostsNothingButItsOwnAnswer) {
   network.destroyAsyncOp(token, status);
   EXPECT_EQ(status.code(), 0);
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(item(*records.front(), "kAttributeIDDevDevSerialNum"), "5");
+  EXPECT_EQ(deviceItem(*records.front(), "kAttributeIDDevDevSerialNum"), "5");
 }
 
 TEST(UDPDiscovery, ASilentNamedHostEndsInATimeOut) {
@@ -162,13 +155,13 @@ TEST(HostDiscovery, AsksTheHostByUDPAndByItsQueryService) {
   EXPECT_EQ(status.code(), 0);
 
   ASSERT_EQ(records.size(), 2u);
-  const auto& query = item(*records[0], "kAttributeIDDevTCPIPEthernetMAC").empty() ? *records[1] : *records[0];
-  EXPECT_EQ(item(query, "kAttributeIDDevTCPIPEthernetIP"), "10.77.0.11");
-  EXPECT_EQ(item(query, "kAttributeIDDevTCPIPWirelessIP"), "10.77.1.11");
-  EXPECT_EQ(item(query, "kAttributeIDDevTCPIPWirelessMAC"), "00:80:2f:00:00:02");
-  EXPECT_EQ(item(query, "kAttributeIDDevDevSerialNum"), "6699");
-  EXPECT_EQ(item(query, "kAttributeIDDevProductNum"), std::to_string(0x7301));
-  EXPECT_EQ(item(query, "kAttributeIDTCPIPInternalPreferredConnection"), "15947");
+  const auto& query = deviceItem(*records[0], "kAttributeIDDevTCPIPEthernetMAC").empty() ? *records[1] : *records[0];
+  EXPECT_EQ(deviceItem(query, "kAttributeIDDevTCPIPEthernetIP"), "10.77.0.11");
+  EXPECT_EQ(deviceItem(query, "kAttributeIDDevTCPIPWirelessIP"), "10.77.1.11");
+  EXPECT_EQ(deviceItem(query, "kAttributeIDDevTCPIPWirelessMAC"), "00:80:2f:00:00:02");
+  EXPECT_EQ(deviceItem(query, "kAttributeIDDevDevSerialNum"), "6699");
+  EXPECT_EQ(deviceItem(query, "kAttributeIDDevProductNum"), std::to_string(0x7301));
+  EXPECT_EQ(deviceItem(query, "kAttributeIDTCPIPInternalPreferredConnection"), "15947");
 }
 
 TEST(HostDiscovery, AHostOfAnotherClassGivesNothingAndNoError) {

@@ -29,23 +29,11 @@ std::map<std::string, std::string> lumio(const std::string& address, const std::
           {"hostname", text("lumio-80")}};
 }
 
-std::string item(const tINIString& record, std::string_view key) {
-  tStatus2 status;
-  std::string value;
-  record.getItem("DEVICE", key, value, status);
-  return value;
+u32 number(const tINIString& record, std::string_view key) {
+  return static_cast<u32>(std::stoul(deviceItem(record, key)));
 }
-
-u32 number(const tINIString& record, std::string_view key) { return static_cast<u32>(std::stoul(item(record, key))); }
 
 tName wide(const std::string& text) { return tName(std::u16string(text.begin(), text.end())); }
-
-tStatus2 finish(tNetworkConfiguration& network, tAsyncOpToken token) {
-  tStatus2 status;
-  EXPECT_TRUE(eventually([&] { return network.pollAsyncOp(token, status) == kAsyncOpFinished; }));
-  network.destroyAsyncOp(token, status);
-  return status;
-}
 
 // The entries of a folder of /proc/self.
 size_t countOf(const char* folder) {
@@ -71,19 +59,19 @@ TEST(NetworkedDevice, IsFoundAddedAndFoundAgainAtItsOtherAddress) {
     network.destroyAsyncOp(token, status);
     ASSERT_NE(record, nullptr);
     device = network.createNetworkedDevice(
-        number(*record, "kAttributeIDDevProductNum"), wide(item(*record, "kAttributeIDDevTCPIPHostname")),
-        wide(item(*record, "kAttributeIDDevTCPIPWirelessIP")), wide(item(*record, "kAttributeIDDevTCPIPEthernetIP")),
-        tName(u"bench lumio"), number(*record, "kAttributeIDCarrierSerialNum"),
-        number(*record, "kAttributeIDDevDevSerialNum"), status);
+        number(*record, "kAttributeIDDevProductNum"), wide(deviceItem(*record, "kAttributeIDDevTCPIPHostname")),
+        wide(deviceItem(*record, "kAttributeIDDevTCPIPWirelessIP")),
+        wide(deviceItem(*record, "kAttributeIDDevTCPIPEthernetIP")), tName(u"bench lumio"),
+        number(*record, "kAttributeIDCarrierSerialNum"), number(*record, "kAttributeIDDevDevSerialNum"), status);
     session->saveConfiguration(status);
     ASSERT_EQ(status.code(), 0);
-    EXPECT_EQ(finish(network, network.lockNetworkedDevice(device, "first", status)).code(), 0);
+    EXPECT_EQ(finishRequest(network, network.lockNetworkedDevice(device, "first", status)).code(), 0);
     EXPECT_EQ(first.log().back().find("\"body\": \"first\"") != std::string::npos, true);
   }
   // The device comes back with another Ethernet address; its wireless one still reaches it.
   const tTestDevice moved(lumio("10.77.0.81", "10.77.1.80"), true);
   tStatus2 status;
-  EXPECT_EQ(finish(network, network.lockNetworkedDevice(device, "second", status)).code(), 0);
+  EXPECT_EQ(finishRequest(network, network.lockNetworkedDevice(device, "second", status)).code(), 0);
   EXPECT_NE(moved.log().back().find("\"body\": \"second\""), std::string::npos);
   std::u16string ethernet;
   network.getEthernetIP(device, ethernet, status);

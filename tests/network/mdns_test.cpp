@@ -23,13 +23,6 @@ std::map<std::string, std::string> advertised(const std::string& address, u32 se
           {"instance", text(instance)}};
 }
 
-std::string item(const tINIString& record, std::string_view key) {
-  tStatus2 status;
-  std::string value;
-  record.getItem("DEVICE", key, value, status);
-  return value;
-}
-
 TEST(mDNSDiscovery, AsksEveryAdvertisedDeviceOfTheDriver) {
   const tTestDevice first(advertised("10.77.0.40", 0x40, "lumio forty"));
   const tTestDevice second(advertised("10.77.0.41", 0x41, "lumio forty-one"));
@@ -44,7 +37,7 @@ TEST(mDNSDiscovery, AsksEveryAdvertisedDeviceOfTheDriver) {
   while (network.pollAsyncOp(token, status) != kAsyncOpFinished && status.ok()) {
     if (network.pollAsyncOp(token, status) != kAsyncOpResultReady) continue;
     const auto record = network.getDiscoveredDeviceFromAsyncOpEx(token, status);
-    if (record != nullptr) instances.insert(item(*record, "kAttributeIDDevTCPIPEthernetMDNSServiceInstance"));
+    if (record != nullptr) instances.insert(deviceItem(*record, "kAttributeIDDevTCPIPEthernetMDNSServiceInstance"));
   }
   network.destroyAsyncOp(token, status);
   EXPECT_EQ(status.code(), 0);
@@ -81,7 +74,7 @@ TEST(mDNSDiscovery, ABadAdvertisementHidesNoOtherDevice) {
     const auto record = network.getDiscoveredDeviceFromAsyncOpEx(token, taken);
     if (taken.code() == kErrorUnusableReply) ++refused;
     if (record != nullptr && taken.ok()) {
-      instances.insert(item(*record, "kAttributeIDDevTCPIPEthernetMDNSServiceInstance"));
+      instances.insert(deviceItem(*record, "kAttributeIDDevTCPIPEthernetMDNSServiceInstance"));
     }
   }
   network.destroyAsyncOp(token, status);
@@ -103,7 +96,7 @@ TEST(mDNSDiscovery, KeepsOfferingAResultThatWaitsWhenTheBrowseEnds) {
   ASSERT_EQ(network.pollAsyncOp(browse, status), kAsyncOpResultReady);
   const auto record = network.getDiscoveredDeviceFromAsyncOpEx(browse, status);
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(item(*record, "kAttributeIDDevTCPIPEthernetMDNSServiceInstance"), "lumio patient");
+  EXPECT_EQ(deviceItem(*record, "kAttributeIDDevTCPIPEthernetMDNSServiceInstance"), "lumio patient");
   EXPECT_TRUE(eventually([&] { return network.pollAsyncOp(browse, status) == kAsyncOpFinished; }));
   network.destroyAsyncOp(browse, status);
   network.destroyAsyncOp(later, status);

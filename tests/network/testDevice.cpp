@@ -134,6 +134,21 @@ std::filesystem::path tTestDevice::otherAuthorityFile() {
   return certificates() / "other-ca.pem";
 }
 
+std::string deviceItem(const nQZORVEX100::tINIString& record, std::string_view key) {
+  tStatus2 status;
+  std::string value;
+  record.getItem("DEVICE", key, value, status);
+  return value;
+}
+
+tStatus2 finishRequest(nQZORVEX100::tNetworkConfiguration& network, nQZORVEX100::tAsyncOpToken token) {
+  tStatus2 status;
+  EXPECT_NE(token, 0u);
+  EXPECT_TRUE(eventually([&] { return network.pollAsyncOp(token, status) == nQZORVEX100::kAsyncOpFinished; }));
+  network.destroyAsyncOp(token, status);
+  return status;
+}
+
 void trustDeviceAuthority(const std::filesystem::path& authority) {
   const char* home = std::getenv("QZ_HOME");
   ASSERT_NE(home, nullptr);

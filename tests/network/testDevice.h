@@ -3,6 +3,9 @@
 // the machine's network.
 #pragma once
 
+#include <qzorvex/tINIString.h>
+#include <qzorvex/tNetworkConfiguration.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -43,6 +46,12 @@ class tTestDevice {
   std::filesystem::path _log;
   std::unique_ptr<tProcess> _process;
 };
+
+// The value of a key of a discovered device's record; empty when it has none.
+std::string deviceItem(const nQZORVEX100::tINIString& record, std::string_view key);
+
+// Waits until the request's token reads finished, destroys it, and gives what that reported.
+nQZWELM100::tStatus2 finishRequest(nQZORVEX100::tNetworkConfiguration& network, nQZORVEX100::tAsyncOpToken token);
 
 // Makes the library trust that authority for devices' HTTPS.
 void trustDeviceAuthority(const std::filesystem::path& authority);

@@ -48,15 +48,6 @@ std::map<std::string, std::string> webDevice(const std::string& address) {
           {"hostname", text("lumio")}};
 }
 
-// Waits for the request to end, destroys its token and gives what that reported.
-tStatus2 finish(tNetworkConfiguration& network, tAsyncOpToken token) {
-  tStatus2 status;
-  EXPECT_NE(token, 0u);
-  EXPECT_TRUE(eventually([&] { return network.pollAsyncOp(token, status) == kAsyncOpFinished; }));
-  network.destroyAsyncOp(token, status);
-  return status;
-}
-
 class WebService : public testing::Test {
  protected:
   void SetUp() override { trustDeviceAuthority(tTestDevice::authorityFile()); }
@@ -68,9 +59,9 @@ TEST_F(WebService, LocksUnlocksAndRebootsWithTheBodyAsGiven) {
   auto& network = session->getNetworkConfiguration();
   const _GUID device = addDevice(*session, "10.77.0.20");
   tStatus2 status;
-  EXPECT_EQ(finish(network, network.lockNetworkedDevice(device, "user=a b&key=%41\"", status)).code(), 0);
-  EXPECT_EQ(finish(network, network.unlockNetworkedDevice(device, "user=a", status)).code(), 0);
-  EXPECT_EQ(finish(network, network.rebootNetworkedDevice(device, status)).code(), 0);
+  EXPECT_EQ(finishRequest(network, network.lockNetworkedDevice(device, "user=a b&key=%41\"", status)).code(), 0);
+  EXPECT_EQ(finishRequest(network, network.unlockNetworkedDevice(device, "user=a", status)).code(), 0);
+  EXPECT_EQ(finishRequest(network, network.rebootNetworkedDevice(device, status)).code(), 0);
 
   const auto log = target.log();
   std::vector<std::string> requests;
@@ -149,7 +140,7 @@ TEST_F(WebService, SubmitsTheConfigurationWithFilesThatPythonReads) {
       device, "[device]\nname = rig\n",
       {{wide(folder / "a.bin"), "data"}, {wide(folder / "b.bin"), "data"}, {wide(folder / "c\"x.cal"), "cal\r\nX: 1"}},
       status);
-  EXPECT_EQ(finish(network, token).code(), 0);
+  EXPECT_EQ(finishRequest(network, token).code(), 0);
   const auto log = target.log();
   ASSERT_FALSE(log.empty());
   const std::string& request = log.back();
@@ -199,10 +190,10 @@ TEST_F(WebService, UpdatesTheFirmware) {
                                                        "ELF\0\1\2",
                                                        7));
   tStatus2 status;
-  EXPECT_EQ(
-      finish(network, network.updateNetworkedFirmware(device, (scratchDirectory() / "fw.img").u16string(), status))
-          .code(),
-      0);
+  EXPECT_EQ(finishRequest(network,
+                          network.updateNetworkedFirmware(device, (scratchDirectory() / "fw.img").u16string(), status))
+                .code(),
+            0);
   EXPECT_THAT(target.log().back(), testing::HasSubstr(R"("path": "/qz/device/firmware-update")"));
   EXPECT_THAT(target.log().back(), testing::HasSubstr(R"("body": "\u007fELF\u0000\u0001\u0002")"));
 }
@@ -216,13 +207,13 @@ TEST_F(WebService, ReportsTheDevicesOwnErrorsAndRefusals) {
   auto& network = session->getNetworkConfiguration();
   const _GUID device = addDevice(*session, "10.77.0.25");
   tStatus2 status;
-  const tStatus2 reboot = finish(network, network.rebootNetworkedDevice(device, status));
+  const tStatus2 reboot = finishRequest(network, network.rebootNetworkedDevice(device, status));
   EXPECT_EQ(originOf(reboot), "-12345 fw/reboot.c:77");
   EXPECT_EQ(reboot.component(), "Remote Device");
   ASSERT_NE(reboot.description(), nullptr);
   EXPECT_NE(reboot.description()->findReportItem(1), nullptr);
-  EXPECT_EQ(finish(network, network.lockNetworkedDevice(device, "", status)).code(), 17);
-  EXPECT_EQ(finish(network, network.unlockNetworkedDevice(device, "", status)).code(), 0);
+  EXPECT_EQ(finishRequest(network, network.lockNetworkedDevice(device, "", status)).code(), 17);
+  EXPECT_EQ(finishRequest(network, network.unlockNetworkedDevice(device, "", status)).code(), 0);
 }
 
 TEST_F(WebService, ARefusalWithoutTheDevicesCodeIsAFailure) {
@@ -235,10 +226,10 @@ TEST_F(WebService, ARefusalWithoutTheDevicesCodeIsAFailure) {
   const _GUID device = addDevice(*session, "10.77.0.26");
   writeFile(scratchDirectory() / "fw.img", "image");
   tStatus2 status;
-  EXPECT_EQ(
-      finish(network, network.updateNetworkedFirmware(device, (scratchDirectory() / "fw.img").u16string(), status))
-          .code(),
-      kErrorReceiveFailed);
+  EXPECT_EQ(finishRequest(network,
+                          network.updateNetworkedFirmware(device, (scratchDirectory() / "fw.img").u16string(), status))
+                .code(),
+            kErrorReceiveFailed);
 }
 
 TEST(WebServiceTrust, AnUntrustedCertificateFailsBeforeAnyBodyIsSent) {
@@ -248,7 +239,8 @@ TEST(WebServiceTrust, AnUntrustedCertificateFailsBeforeAnyBodyIsSent) {
   auto& network = session->getNetworkConfiguration();
   const _GUID device = addDevice(*session, "10.77.0.27");
   tStatus2 status;
-  EXPECT_EQ(finish(network, network.lockNetworkedDevice(device, "secret", status)).code(), kErrorUntrustedAuthority);
+  EXPECT_EQ(finishRequest(network, network.lockNetworkedDevice(device, "secret", status)).code(),
+            kErrorUntrustedAuthority);
   for (const auto& line : target.log()) EXPECT_THAT(line, testing::Not(testing::HasSubstr("secret")));
 }
 
