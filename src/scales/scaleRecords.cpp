@@ -1,6 +1,8 @@
 // The record cache of custom scales.
 #include "scales/scaleRecords.h"
 
+#include <qzplatform/tStatus2Description.h>
+
 #include <unordered_map>
 
 #include "store/attributes.h"
@@ -9,6 +11,9 @@
 namespace nQZORVEX100 {
 
 namespace {
+
+// The report item that names a scale.
+constexpr i32 kScaleNameItem = 151;
 
 constexpr tValuePair kPolynomialPair{&tCustomScaleRecord::forwardCoefficients,
                                      &tCustomScaleRecord::reverseCoefficients};
@@ -112,6 +117,14 @@ void copyCustomScaleRecord(tCustomScaleRecord& target, const tCustomScaleRecord&
   target.author = source.author;
   target.pandrelLockState = source.pandrelLockState;
   target.pandrelDeleteState = source.pandrelDeleteState;
+}
+
+void raiseNamingScale(tStatus2& status, i32 code, const tName& name, u32 line) {
+  tStatus2 local;
+  nQZWELM100::tStatus2Description description(local);
+  description.addReportItem(kScaleNameItem, nQZWELM100::tWStringReportable(name.exact(), local), local);
+  if (local.failed()) return status.merge(local);
+  kScaleUnit.raise(status, code, description, line);
 }
 
 std::string lowBytesOf(std::u16string_view text) {

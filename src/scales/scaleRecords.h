@@ -1,4 +1,5 @@
-// The records in which custom scales are edited, and the cache of the process that holds them.
+// What the members of the scale area share: the records in which custom scales are edited, the cache of the process
+// that holds them, and the origin of the area's errors.
 //
 // A record holds every value of one scale that a save writes. It comes into the cache with the first change to the
 // scale, and leaves it when the scale is saved or destroyed; all sessions of the process share it. Every function here
@@ -8,6 +9,7 @@
 #include <qzorvex/tScaleConfiguration.h>
 #include <qzplatform/ksvEZPtr.h>
 
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,11 @@ void dropScaleRecord(const _GUID& scale);
 void writeCustomScaleRecord(const tCustomScaleRecord& record, const IksvObjectEZPtr& scale, tStatus2& status);
 // The values that a copy of a scale takes: all but the GUID and the name.
 void copyCustomScaleRecord(tCustomScaleRecord& target, const tCustomScaleRecord& source);
+
+// The origin of the area's errors.
+inline constexpr tErrorUnit kScaleUnit{"tScaleConfiguration"};
+// Raises the code with the report item that names the scale.
+void raiseNamingScale(tStatus2& status, i32 code, const tName& name, u32 line = std::source_location::current().line());
 
 // Narrow text that keeps the low byte of each unit, as the narrow names of scales are kept.
 std::string lowBytesOf(std::u16string_view text);

@@ -1,10 +1,8 @@
 // Custom scales as objects: making, saving and destroying them, their names, and which of them this process sees.
 #include <qzorvex/tScaleConfiguration.h>
 #include <qzorvex/tStatDevCapHierarchyTable.h>
-#include <qzplatform/tStatus2Description.h>
 
 #include <mutex>
-#include <source_location>
 #include <unordered_map>
 
 #include "foundation/qznesk/stringUtilities.h"
@@ -18,22 +16,6 @@
 namespace nQZORVEX100 {
 
 namespace {
-
-using nQZWELM100::tStatus2Description;
-using nQZWELM100::tWStringReportable;
-
-constexpr tErrorUnit kUnit{"tScaleConfiguration"};
-
-// The report item that names the scale.
-constexpr i32 kScaleNameItem = 151;
-
-void raiseNamed(tStatus2& status, i32 code, const tName& name, u32 line = std::source_location::current().line()) {
-  tStatus2 local;
-  tStatus2Description description(local);
-  description.addReportItem(kScaleNameItem, tWStringReportable(name.exact(), local), local);
-  if (local.failed()) return status.merge(local);
-  kUnit.raise(status, code, description, line);
-}
 
 const _GUID* classOfKind(tScaleKind kind) {
   switch (kind) {
@@ -133,8 +115,8 @@ void makeRoomForName(tScaleConfiguration& scales, const IksvStorageEZPtr& storag
     // A temporary scale gives way only under the name that it goes by now; one found by the name it is stored under
     // has been renamed, and keeps its edits.
     if (temporary && held == name) return scales.destroyCustomScale(holder, status);
-    if (describe) return raiseNamed(status, kErrorScaleNameTaken, name);
-    kUnit.raise(status, kErrorScaleNameTaken);
+    if (describe) return raiseNamingScale(status, kErrorScaleNameTaken, name);
+    kScaleUnit.raise(status, kErrorScaleNameTaken);
   });
 }
 
@@ -145,7 +127,7 @@ void tScaleConfiguration::createCustomScale(const tName& name, tScaleKind kind, 
     validateName(name.exact(), kScaleName, status);
     if (!status.ok()) return;
     const _GUID* const classID = classOfKind(kind);
-    if (classID == nullptr) return kUnit.raise(status, kErrorUnknownScaleKind);
+    if (classID == nullptr) return kScaleUnit.raise(status, kErrorUnknownScaleKind);
     makeRoomForName(*this, _session->primaryStorage(), name, kNullGUID, true, status);
     if (!status.ok()) return;
 
@@ -180,7 +162,7 @@ void tScaleConfiguration::saveCustomScale(const _GUID& scale, const tName& name,
     const IksvStorageEZPtr& storage = _session->primaryStorage();
     const IksvObjectEZPtr object = storage.open(scale, status);
     if (!isCustomScale(object, status)) {
-      if (status.ok()) kUnit.raise(status, kErrorNotACustomScale);
+      if (status.ok()) kScaleUnit.raise(status, kErrorNotACustomScale);
       return;
     }
     const std::lock_guard hold(perProcessMutex().mutex());
@@ -192,7 +174,7 @@ void tScaleConfiguration::saveCustomScale(const _GUID& scale, const tName& name,
     const bool taken = findHolder(*this, target, holder, status);
     const bool renamed = target != current;
     if (taken && overwrite == 0 && (renamed || !isTemporary(object, status))) {
-      if (status.ok()) raiseNamed(status, kErrorScaleNameTaken, target);
+      if (status.ok()) raiseNamingScale(status, kErrorScaleNameTaken, target);
       return;
     }
 
@@ -203,7 +185,7 @@ void tScaleConfiguration::saveCustomScale(const _GUID& scale, const tName& name,
         // Only a scale that goes by the name now gives way; one found by the name it is stored under keeps its edits.
         tName held;
         getScaleName(holder, held, status);
-        if (status.ok() && held != target) return raiseNamed(status, kErrorScaleNameTaken, target);
+        if (status.ok() && held != target) return raiseNamingScale(status, kErrorScaleNameTaken, target);
         destroyCustomScale(holder, status);
       }
       source = scaleRecordOf(object, status);
@@ -232,7 +214,7 @@ void tScaleConfiguration::destroyCustomScale(const _GUID& scale, tStatus2& statu
   guarded(status, [&] {
     const IksvStorageEZPtr& storage = _session->primaryStorage();
     if (!isCustomScale(storage.open(scale, status), status)) {
-      if (status.ok()) kUnit.raise(status, kErrorNotACustomScale);
+      if (status.ok()) kScaleUnit.raise(status, kErrorNotACustomScale);
       return;
     }
     storage.destroy(scale, status);
@@ -274,7 +256,7 @@ void tScaleConfiguration::getScaleByName(const tName& name, _GUID& scale, std::s
       narrowName = std::move(text);
       return;
     }
-    if (status.ok()) raiseNamed(status, kErrorUnknownScale, name);
+    if (status.ok()) raiseNamingScale(status, kErrorUnknownScale, name);
   });
 }
 
@@ -285,7 +267,7 @@ void tScaleConfiguration::setScaleName(const _GUID& scale, const tName& name, tS
     // The scale is checked before anything is made room for, so that a refused rename destroys nothing.
     tStatus2 check = status;
     const IksvObjectEZPtr object = _session->primaryStorage().open(scale, check);
-    if (!isCustomScale(object, check)) return kUnit.raise(status, kErrorCannotRenameScale);
+    if (!isCustomScale(object, check)) return kScaleUnit.raise(status, kErrorCannotRenameScale);
     makeRoomForName(*this, _session->primaryStorage(), name, scale, false, status);
     if (!status.ok()) return;
     const std::lock_guard hold(perProcessMutex().mutex());

@@ -1,6 +1,5 @@
 // The values of a custom scale: those of its kind, its units and description, and what its last save recorded.
 #include <qzorvex/tScaleConfiguration.h>
-#include <qzplatform/tStatus2Description.h>
 
 #include <mutex>
 
@@ -14,13 +13,6 @@ namespace nQZORVEX100 {
 
 namespace {
 
-using nQZWELM100::tStatus2Description;
-using nQZWELM100::tWStringReportable;
-
-constexpr tErrorUnit kUnit{"tScaleConfiguration"};
-
-constexpr i32 kScaleNameItem = 151;
-
 // The scale, when it is of that kind. The stored kind decides: it never changes after the scale is made.
 IksvObjectEZPtr openOfKind(const tTrelConfigurationImpl& session, const _GUID& scale, tScaleKind kind,
                            tStatus2& status) {
@@ -28,7 +20,7 @@ IksvObjectEZPtr openOfKind(const tTrelConfigurationImpl& session, const _GUID& s
   const tScaleKind stored = object.get(kScaleKindAttribute, status);
   if (!status.ok()) return {};
   if (stored != kind) {
-    kUnit.raise(status, kErrorWrongScaleKind);
+    kScaleUnit.raise(status, kErrorWrongScaleKind);
     return {};
   }
   return object;
@@ -87,7 +79,26 @@ void getPair(const IksvObjectEZPtr& scale, tScaleKind kind, std::vector<f64>& fi
 
 // The two values that a linear or map-ranges scale keeps in each array.
 void requireTwo(const std::vector<f64>& values, tStatus2& status) {
-  if (status.ok() && values.size() < 2) kUnit.raise(status, kErrorInconsistent);
+  if (status.ok() && values.size() < 2) kScaleUnit.raise(status, kErrorInconsistent);
+}
+
+// A text field, from the store when the scale is not being edited. Leaves `text` as it was on a failure.
+void getText(const IksvObjectEZPtr& scale, std::u16string tCustomScaleRecord::* field, tTextAttribute attribute,
+             tName& text, tStatus2& status) {
+  read(
+      scale, status, [&](const tCustomScaleRecord& record) { text = record.*field; },
+      [&] {
+        std::u16string stored;
+        getStringAttribute(scale, attribute, stored, status);
+        if (status.ok()) text = std::move(stored);
+      });
+}
+
+void getState(const IksvObjectEZPtr& scale, u32 tCustomScaleRecord::* field, tAttribute<u32> attribute, u32& state,
+              tStatus2& status) {
+  read(
+      scale, status, [&](const tCustomScaleRecord& record) { state = record.*field; },
+      [&] { scale.read(attribute, state, status); });
 }
 
 // What a save records is there only once the scale has been saved.
@@ -97,15 +108,7 @@ IksvObjectEZPtr openSaved(tScaleConfiguration& scales, const tTrelConfigurationI
   if (object.get(kScaleTemporaryAttribute, status) == 0 || !status.ok()) return object;
   tName name;
   scales.getScaleName(scale, name, status);
-  if (!status.ok()) return {};
-  tStatus2 local;
-  tStatus2Description description(local);
-  description.addReportItem(kScaleNameItem, tWStringReportable(name.exact(), local), local);
-  if (local.failed()) {
-    status.merge(local);
-  } else {
-    kUnit.raise(status, kErrorUnknownScale, description);
-  }
+  if (status.ok()) raiseNamingScale(status, kErrorUnknownScale, name);
   return {};
 }
 
@@ -190,14 +193,8 @@ void tScaleConfiguration::setScaleEngineeringUnits(const _GUID& scale, const tNa
 }
 
 void tScaleConfiguration::getScaleEngineeringUnits(const _GUID& scale, tName& units, tStatus2& status) {
-  const IksvObjectEZPtr object = _session->primaryStorage().open(scale, status);
-  read(
-      object, status, [&](const tCustomScaleRecord& record) { units = record.engineeringUnits; },
-      [&] {
-        std::u16string stored;
-        getStringAttribute(object, kScaleUnitsAttribute, stored, status);
-        if (status.ok()) units = std::move(stored);
-      });
+  getText(_session->primaryStorage().open(scale, status), &tCustomScaleRecord::engineeringUnits, kScaleUnitsAttribute,
+          units, status);
 }
 
 void tScaleConfiguration::setScaleRawUnits(const _GUID& scale, i32 first, i32 second, tStatus2& status) {
@@ -230,39 +227,23 @@ void tScaleConfiguration::setScaleDescription(const _GUID& scale, const tName& t
 }
 
 void tScaleConfiguration::getScaleDescription(const _GUID& scale, tName& text, tStatus2& status) {
-  const IksvObjectEZPtr object = _session->primaryStorage().open(scale, status);
-  read(
-      object, status, [&](const tCustomScaleRecord& record) { text = record.description; },
-      [&] {
-        std::u16string stored;
-        getStringAttribute(object, kScaleDescriptionAttribute, stored, status);
-        if (status.ok()) text = std::move(stored);
-      });
+  getText(_session->primaryStorage().open(scale, status), &tCustomScaleRecord::description, kScaleDescriptionAttribute,
+          text, status);
 }
 
 void tScaleConfiguration::getScaleAuthor(const _GUID& scale, tName& author, tStatus2& status) {
-  const IksvObjectEZPtr object = openSaved(*this, *_session, scale, status);
-  read(
-      object, status, [&](const tCustomScaleRecord& record) { author = record.author; },
-      [&] {
-        std::u16string stored;
-        getStringAttribute(object, kScaleAuthorAttribute, stored, status);
-        if (status.ok()) author = std::move(stored);
-      });
+  getText(openSaved(*this, *_session, scale, status), &tCustomScaleRecord::author, kScaleAuthorAttribute, author,
+          status);
 }
 
 void tScaleConfiguration::getScalePandrelLockState(const _GUID& scale, u32& state, tStatus2& status) {
-  const IksvObjectEZPtr object = openSaved(*this, *_session, scale, status);
-  read(
-      object, status, [&](const tCustomScaleRecord& record) { state = record.pandrelLockState; },
-      [&] { object.read(kScaleLockStateAttribute, state, status); });
+  getState(openSaved(*this, *_session, scale, status), &tCustomScaleRecord::pandrelLockState, kScaleLockStateAttribute,
+           state, status);
 }
 
 void tScaleConfiguration::getScalePandrelDeleteState(const _GUID& scale, u32& state, tStatus2& status) {
-  const IksvObjectEZPtr object = openSaved(*this, *_session, scale, status);
-  read(
-      object, status, [&](const tCustomScaleRecord& record) { state = record.pandrelDeleteState; },
-      [&] { object.read(kScaleDeleteStateAttribute, state, status); });
+  getState(openSaved(*this, *_session, scale, status), &tCustomScaleRecord::pandrelDeleteState,
+           kScaleDeleteStateAttribute, state, status);
 }
 
 void tScaleConfiguration::getScaleType(const _GUID& scale, tScaleKind& kind, tStatus2& status) {

@@ -1,7 +1,7 @@
 #include <algorithm>
 
+#include "scales/faultyStore.h"
 #include "scales/scaleFixture.h"
-#include "support/allocations.h"
 
 namespace nQZTest {
 namespace {
@@ -87,6 +87,7 @@ TEST(CustomScales, ARenameShowsAtOnceAndReachesTheStoreWithTheSave) {
   tScaleConfiguration& scales = session->getScaleConfiguration();
   const _GUID scale = makeSavedScale(*session, u"Before", kLinear);
   const _GUID other = makeSavedScale(*session, u"Other", kLinear);
+  const _GUID spare = makeScale(*session, u"Spare", kLinear);
   tStatus2 status;
   scales.setScaleName(scale, u"After", status);
   EXPECT_EQ(nameOf(*session, scale), u"After");
@@ -102,7 +103,7 @@ TEST(CustomScales, ARenameShowsAtOnceAndReachesTheStoreWithTheSave) {
       {scale, u"Other", "-200356 tScaleConfiguration"},  // a saved scale's
       {other, u"After", "-200356 tScaleConfiguration"},  // being edited under it
       {scale, u"_x", "-200555"},                         // a rule of names
-      {guid("00000001-0000-0000-0000-000000000000"), u"New", "-223810 tScaleConfiguration"},
+      {guid("00000001-0000-0000-0000-000000000000"), u"Spare", "-223810 tScaleConfiguration"},
   };
   for (const auto& c : cases) {
     tStatus2 rename;
@@ -110,6 +111,7 @@ TEST(CustomScales, ARenameShowsAtOnceAndReachesTheStoreWithTheSave) {
     EXPECT_THAT(originOf(rename), testing::StartsWith(c.outcome)) << printable(c.name);
   }
   EXPECT_EQ(nameOf(*session, scale), u"after");
+  EXPECT_TRUE(exists(*session, spare)) << "a refused rename makes no room";
 
   scales.saveCustomScale(scale, status);
   EXPECT_EQ(objectOf(*session, scale).get(kStoredName, status), u"after");
@@ -251,38 +253,47 @@ TEST(CustomScales, ASaveWithResetLeavesOneZeroByteInTheStateStream) {
   EXPECT_EQ(status.code(), 0) << originOf(status);
 }
 
-// Running out of memory anywhere in a save must not cost the caller the edits: they stay for another try.
-TEST(CustomScales, ASaveThatFailsKeepsTheEdits) {
-  const tSession session = openLocal();
-  tScaleConfiguration& scales = session->getScaleConfiguration();
-  const _GUID scale = makeSavedScale(*session, u"Kept", kLinear);
+// A store that fails in the middle of a save leaves the object partly written. The edits stay, for another try.
+TEST(CustomScales, ASaveThatFailsWhileWritingKeepsTheEdits) {
+  const tSession local = openLocal();
   tStatus2 status;
-  scales.setLinearScaleAttributes(scale, 4, 2, status);
-  scales.setScaleEngineeringUnits(scale, u"mV", status);
-  bool saved = false;
-  u64 failures = 0;
-  for (u64 after = 0; !saved && after < 100000; ++after) {
+  tWriteFault fault;
+  const IksvStorageEZPtr faulty = faultyStorage(local->getPrimaryStorage(status), fault);
+  const tSession session(tTrelConfiguration::initialize2(faulty.raw(), status));
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+  tScaleConfiguration& scales = session->getScaleConfiguration();
+
+  const struct {
+    const char* what;
+    tKSVAttributeID attribute;
+  } cases[] = {
+      {"values", kStoredFirst.id}, {"state stream", kStoredStream.id}, {"temporary flag", kStoredTemporary.id}};
+  for (const auto& c : cases) {
+    const _GUID scale = makeScale(*session, u"Kept", kLinear);
+    scales.setLinearScaleAttributes(scale, 4, 2, status);
+    scales.setScaleEngineeringUnits(scale, u"mV", status);
+    fault.attribute = c.attribute;
     tStatus2 save;
-    {
-      const tFailingAllocations failing(1, after);
-      scales.saveCustomScale(scale, save);
-    }
-    saved = save.ok();
-    if (saved) break;
-    ++failures;
-    EXPECT_EQ(save.code(), -50352) << after;
+    scales.saveCustomScale(scale, save);
+    fault.attribute = 0;
+    EXPECT_EQ(save.code(), E_FAIL) << c.what;
+
     f64 slope = 0;
     f64 intercept = 0;
     tName units;
     scales.getLinearScaleAttributes(scale, slope, intercept, status);
     scales.getScaleEngineeringUnits(scale, units, status);
-    ASSERT_EQ(slope, 4) << after;
-    ASSERT_EQ(units.exact(), u"mV") << after;
+    EXPECT_EQ(slope, 4) << c.what;
+    EXPECT_EQ(units.exact(), u"mV") << c.what;
+    EXPECT_EQ(objectOf(*session, scale).get(kStoredTemporary, status), 1U) << c.what;
+
+    scales.saveCustomScale(scale, status);
+    EXPECT_EQ(objectOf(*session, scale).get(kStoredFirst, status), (std::vector<f64>{2, 4})) << c.what;
+    EXPECT_EQ(objectOf(*session, scale).get(kStoredTemporary, status), 0U) << c.what;
+    scales.destroyCustomScale(scale, status);
+    EXPECT_EQ(status.code(), 0) << originOf(status);
   }
-  EXPECT_TRUE(saved);
-  EXPECT_GT(failures, 0U);
-  EXPECT_EQ(objectOf(*session, scale).get(kStoredFirst, status), (std::vector<f64>{2, 4}));
-  EXPECT_EQ(status.code(), 0) << originOf(status);
+  EXPECT_EQ(fault.failures, std::size(cases));
 }
 
 TEST(CustomScales, DestroyingTakesTheScaleAndItsEditsAndRefusesOtherObjects) {
