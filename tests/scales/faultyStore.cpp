@@ -5,7 +5,24 @@
 namespace nQZTest {
 namespace {
 
-class tFaultyObject final : public IksvObject {
+template <typename Interface>
+class tCounted : public Interface {
+ public:
+  u32 AddRef() noexcept override { return ++_references; }
+  u32 Release() noexcept override {
+    const u32 left = --_references;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ protected:
+  virtual ~tCounted() = default;
+
+ private:
+  std::atomic<u32> _references{1};
+};
+
+class tFaultyObject final : public tCounted<IksvObject> {
  public:
   tFaultyObject(IksvObject* inner, tWriteFault& fault) : _inner(inner), _fault(fault) {}
 
@@ -16,12 +33,6 @@ class tFaultyObject final : public IksvObject {
       return S_OK;
     }
     return _inner->QueryInterface(iid, result);
-  }
-  u32 AddRef() noexcept override { return ++_references; }
-  u32 Release() noexcept override {
-    const u32 left = --_references;
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT getGUID(_GUID* id) noexcept override { return _inner->getGUID(id); }
@@ -95,7 +106,7 @@ class tFaultyObject final : public IksvObject {
   HRESULT copy(u32 flags, IksvObject** copy) noexcept override { return _inner->copy(flags, copy); }
 
  private:
-  ~tFaultyObject() = default;
+  ~tFaultyObject() override = default;
 
   bool failing(tKSVAttributeID attribute) {
     if (attribute != _fault.attribute.load()) return false;
@@ -105,21 +116,14 @@ class tFaultyObject final : public IksvObject {
 
   nQZPlatform::tRef<IksvObject> _inner;
   tWriteFault& _fault;
-  std::atomic<u32> _references{1};
 };
 
-class tFaultyStorage final : public IksvStorage {
+class tFaultyStorage final : public tCounted<IksvStorage> {
  public:
   tFaultyStorage(IksvStorage* inner, tWriteFault& fault) : _inner(inner), _fault(fault) {}
 
   HRESULT QueryInterface(const _GUID& iid, void** result) noexcept override {
     return _inner->QueryInterface(iid, result);
-  }
-  u32 AddRef() noexcept override { return ++_references; }
-  u32 Release() noexcept override {
-    const u32 left = --_references;
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT getURL(char16_t** url) noexcept override { return _inner->getURL(url); }
@@ -148,7 +152,7 @@ class tFaultyStorage final : public IksvStorage {
   }
 
  private:
-  ~tFaultyStorage() = default;
+  ~tFaultyStorage() override = default;
 
   HRESULT wrap(HRESULT result, IksvObject** object) {
     if (result >= 0 && *object != nullptr) {
@@ -162,7 +166,6 @@ class tFaultyStorage final : public IksvStorage {
 
   nQZPlatform::tRef<IksvStorage> _inner;
   tWriteFault& _fault;
-  std::atomic<u32> _references{1};
 };
 
 }  // namespace
