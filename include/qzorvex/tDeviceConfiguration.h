@@ -2,11 +2,30 @@
 //
 // A session holds one for its whole life and hands it out by reference; it is never copied or made alone. It may be
 // used from any thread that may use its session.
+//
+// Every member works on the session's current storage: the computing device's configuration for an offline session
+// that has one, else the session's own storage. What it writes is seen by other sessions once the session is saved.
 #pragma once
 
 #include <qzorvex/common.h>
+#include <qzplatform/deviceTree.h>
+
+#include <string>
+#include <vector>
 
 namespace nQZORVEX100 {
+
+// Follows the building of the simulation catalogue, on the caller's thread.
+class QZ_EXPORT iProgressObserver {
+ public:
+  virtual ~iProgressObserver() = default;
+  // Never called; it holds the place of an operation that callers may implement.
+  virtual void reserved() {}
+  // Once before the first class, with (0, the number of classes).
+  virtual void beginProgress(u32 first, u32 count) = 0;
+  // Once before each class, with (its index from 0, 1).
+  virtual void reportProgress(u32 index, u32 step) = 0;
+};
 
 class QZ_EXPORT tDeviceConfiguration {
  public:
@@ -14,8 +33,163 @@ class QZ_EXPORT tDeviceConfiguration {
   tDeviceConfiguration(const tDeviceConfiguration&) = delete;
   tDeviceConfiguration& operator=(const tDeviceConfiguration&) = delete;
 
+  // --- Identity and names ---
+
+  // The product number of a device, or of a product class when no object has that GUID.
+  void getProductNumber(const _GUID& deviceOrClass, u32& number, tStatus2& status);
+  // 1 and the class when exactly one class has the product number; 0 for none, or for 0. Several classes give
+  // kErrorInconsistent and leave `classID`; so does an accessory class, which is written all the same.
+  u32 getClassIDForProductNumber(u32 number, _GUID& classID, tStatus2& status);
+
+  // The identifier is the name that the driver API knows the device by, such as Dev1. It is unique among devices
+  // without regard to case: one that another device holds gives kErrorNameTaken. The name is checked as an identifier
+  // first (kErrorEmptyName, kErrorForbiddenCharacter and the other rules of names).
+  void getDeviceIdentifier(const _GUID& device, tName& identifier, tStatus2& status);
+  void setDeviceIdentifier(const _GUID& device, const tName& identifier, tStatus2& status);
+  // kErrorUnknownDevice, with the name and the identifiers of the configured devices in its description.
+  void getDeviceGuidByDeviceIdentifier(const tName& identifier, _GUID& device, tStatus2& status);
+
+  // The name that the configuration explorer shows. It need not be unique. Finding it: none gives kErrorNotFound;
+  // several give kErrorInconsistent and the first of them.
+  void getDevicePandrelDisplayName(const _GUID& device, tName& name, tStatus2& status);
+  void setDevicePandrelDisplayName(const _GUID& device, const tName& name, tStatus2& status);
+  void getDeviceGuidFromPandrelDisplayName(const tName& name, _GUID& device, tStatus2& status);
+
+  // "Dev" and the smallest number from 1 that no device identifier of the configuration takes, nor one that the
+  // device identifier manager knows of the session's host; "__tp" and a number for temporary phantom devices.
+  void getNextAvailableDeviceName(tName& name, tStatus2& status);
+  void getNextAvailableTempPhantomDeviceName(tName& name, tStatus2& status);
+
+  // --- Product instances ---
+
+  // A new product instance of the class, in use. Classes that start as phantoms make a temporary phantom. `instance`
+  // is the null GUID when it could not be created; what failed later leaves the object behind.
+  void createInstanceOfProduct(const _GUID& classID, _GUID& instance, tStatus2& status);
+  // Takes the device out of the configuration: the links that other areas keep to it, its device-tree node when the
+  // library made one, its accessories, then the device with what it owns. With `wait` 1 the removal of a simulated
+  // node waits for the device loader. A phantom that the driver still holds in the device tree is left as it is, and
+  // that is no error. An error ends the operation where it arose: what was done stays done.
+  void destroyProductInstance(const _GUID& device, u32 wait, tStatus2& status);
+  void destroyProductInstance(const _GUID& device, tStatus2& status);
+  // Not offered: always kErrorFeatureDisabled.
+  void populateDeviceBackPointers(const _GUID& device, tStatus2& status);
+
+  // --- States ---
+
+  // 1 when the device is present, or is a temporary phantom of a product that counts as present; 0 with an error.
+  u32 getDevicePresentState(const _GUID& device, tStatus2& status);
+  // The setters store 1 for any state but 0; the getters give 0 or 1.
+  void setDevicePresentState(const _GUID& device, u32 state, tStatus2& status);
+  void getPhantomDeviceState(const _GUID& device, u32& state, tStatus2& status);
+  void setPhantomDeviceState(const _GUID& device, u32 state, tStatus2& status);
+  void getTemporaryPhantomDeviceState(const _GUID& device, u32& state, tStatus2& status);
+  void setTemporaryPhantomDeviceState(const _GUID& device, u32 state, tStatus2& status);
+  // Removes every temporary phantom: chassis and connector blocks first, then the products.
+  void destroyTemporaryPhantomDevices(tStatus2& status);
+  // Whether a driver is made for the device while it is a phantom. Takes a class GUID too.
+  void getCreateDriverForPhantomDeviceBoolean(const _GUID& device, u32& create, tStatus2& status);
+  // 1 for a device on the network.
+  void isNetworkDevice(const _GUID& device, u32& networked, tStatus2& status);
+  // Returns when the device's driver has loaded; kErrorDriverLoadTimeout when it did not within the time-out, in
+  // milliseconds. A phantom for which no driver is made returns at once.
+  void waitForDeviceDriverToLoad(const _GUID& device, u32 timeoutMilliseconds, tStatus2& status);
+
+  // --- Simulation ---
+
+  // The classes that can be simulated on the session's target, for a dialog: for each product family that has some,
+  // its title, the number of names as decimal text, then the product display names in code-unit order. The first
+  // argument is not read. A session whose target is not this computer, or that has none, leaves out what only this
+  // computer can simulate.
+  void getDevicesSupportingSimulation(u32 unused, iProgressObserver* observer, std::vector<std::u16string>& list,
+                                      tStatus2& status);
+  void getDevicesSupportingSimulation(u32 unused, std::vector<std::u16string>& list, tStatus2& status);
+  void getDevicesSupportingSimulation(std::vector<std::u16string>& list, tStatus2& status);
+  // The first class of that product display name that can be simulated; with `anySupported` 1 also one that is only
+  // not excluded. None: kErrorNotFound.
+  void getDeviceClassGuidFromProductDisplayNameForSimulation(const tName& name, _GUID& classID, u32 anySupported,
+                                                             tStatus2& status);
+  void getDeviceClassGuidFromProductDisplayNameForSimulation(const tName& name, _GUID& classID, tStatus2& status);
+  // Every device class whose first or second product display name it is, each once, in GUID order.
+  void getClassIDsFromJEVProductDisplayName(const tName& name, std::vector<_GUID>& classes, tStatus2& status);
+
+  // Puts a simulated device of the class into the device tree of the session's target, where the device loader makes
+  // the device in the configuration, and gives the node's handle. The chassis and slot are kept for devices in a
+  // chassis. The AndWait form returns once the loader is done, so that the device is in the configuration when it
+  // returns. An offline session whose computing device is none has no target: kErrorUnsupported.
+  void createSimulatedDevice(const _GUID& classID, const _GUID& device, i32 chassis, i32 slot, u32& handle,
+                             tStatus2& status);
+  void createSimulatedDeviceAndWait(const _GUID& classID, const _GUID& device, i32 chassis, i32 slot, u32& handle,
+                                    tStatus2& status);
+  // The device of a simulated node, else the null GUID.
+  void getDeviceGuidFromDeviceHandle(u32 handle, _GUID& device, tStatus2& status);
+  // Destroys the device and removes its node on the session's target. Without a target only the configuration changes.
+  void deleteSimulatedDevice(const _GUID& device, tStatus2& status);
+
+  // --- Lists and other attributes ---
+
+  // Filter bits of getDevices.
+  static constexpr i32 kPresentOnly = 1;
+  static constexpr i32 kAbsentOnly = 2;
+  // Devices that are no module or chassis, and VELD modules that digitize inside their chassis.
+  static constexpr i32 kStandAloneOnly = 4;
+  // The other side of that split.
+  static constexpr i32 kModulesAndChassisOnly = 8;
+  static constexpr i32 kDriverAPIOnly = 16;
+
+  // The devices of the configuration in order of creation, without placeholders of empty slots or devices of classes
+  // that no capability file declares.
+  void getDevices(std::vector<_GUID>& devices, i32 flags, tStatus2& status);
+  // Present devices that the driver API supports.
+  void getConfiguredDevices(std::vector<_GUID>& devices, tStatus2& status);
+  // 1 when a name was found; the name is ASCII.
+  u32 getDeviceDriverClassName(const _GUID& device, std::string& name, tStatus2& status);
+  // The kinds of resource that a device's node holds: 0 and 8 its two address ranges, as first and last address each;
+  // 1 to 5, 9 and 10 one number each; 6 its interrupt lines; 7 its place in a chassis.
+  using tResourceID = u32;
+  // The resource of the device's node on the session's target. 1 when the kind was read, else 0.
+  u32 getDeviceResources(const _GUID& device, tResourceID kind, std::vector<u32>& values, tStatus2& status);
+  // The device's node in this process's device tree, or null. The store is not read.
+  nQZPlatform::tDeviceRef getBEXDeviceFromDeviceGuid(const _GUID& device, tStatus2& status);
+  void getCalInfoProviderClassName(const _GUID& classID, std::u16string& name, tStatus2& status);
+  // 0 when it cannot be read.
+  i32 getAttributeViewPagePosition(const _GUID& device, tStatus2& status) const;
+  i32 getDeviceMonitorSuppression(const _GUID& device, tStatus2& status) const;
+  // Whether accessories without cold-junction compensation on analog input fit that connector: 1 or 0, and -1 when
+  // the class does not say, for a connector it does not list, or with an error.
+  i32 getDeviceConnectorAccessoryAIZeroCJCSupportState(const _GUID& device, u32 connector, tStatus2& status) const;
+
+  // 1 when the driver API supports the device's class. A class that no capability file declares gives
+  // kErrorUnknownClass.
+  void getDeviceSupportedInZentriAPI(const _GUID& device, u32& supported, tStatus2& status);
+
+  // --- Product names and configuration programs ---
+
+  // Of a device, or of a product class when no object has that GUID.
+  void getDeviceProductDisplayName(const _GUID& deviceOrClass, tName& name, tStatus2& status);
+  // The driver API's name of the product, else its display name.
+  void getDeviceProductNameForAPI(const _GUID& deviceOrClass, tName& name, tStatus2& status);
+  // The programs that configure the device: the class's are appended, those that the device keeps replace `names`.
+  void getConfigurationGlyphNames(const _GUID& device, std::vector<std::u16string>& names, tStatus2& status);
+  // One name for each connection point among the accessory configuration's settings, empty where it has none.
+  void getAccessoryConfigurationGlyphNames(const _GUID& configuration, std::vector<std::u16string>& names,
+                                           tStatus2& status);
+
+  // --- Accessories ---
+
+  void getAllAccessoryConfigurations(std::vector<_GUID>& configurations, tStatus2& status);
+  // The accessories cabled to the device and, at the same positions, their configurations.
+  void getConnectedAccessoriesForDevice(const _GUID& device, std::vector<_GUID>& accessories,
+                                        std::vector<_GUID>& configurations, tStatus2& status);
+
  private:
-  [[maybe_unused]] tTrelConfigurationImpl* _session;
+  QZ_HIDDEN u32 isPresentWhenTemporaryPhantom(const _GUID& device, tStatus2& status);
+  QZ_HIDDEN void removeDeviceTreeNode(const _GUID& device, u32 wait, tStatus2& status);
+  QZ_HIDDEN void clearLinksOfOtherAreas(const _GUID& device, tStatus2& status);
+  QZ_HIDDEN void deleteDeviceObjects(const _GUID& device, tStatus2& status);
+  QZ_HIDDEN void createSimulatedDevice(const _GUID& classID, const _GUID& device, i32 chassis, i32 slot, bool wait,
+                                       u32& handle, tStatus2& status);
+
+  tTrelConfigurationImpl* _session;
 };
 
 }  // namespace nQZORVEX100

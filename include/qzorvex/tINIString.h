@@ -44,6 +44,8 @@ class QZ_EXPORT tINIString {
   // A number is stored in decimal, a text escaped and in double quotes. kErrorIniFailure for an empty section or key.
   void putItem(std::string_view section, std::string_view key, u32 value, tStatus2& status);
   void putItem(std::string_view section, std::string_view key, std::string_view value, tStatus2& status);
+  // A null text is put as the empty one.
+  void putItem(std::string_view section, std::string_view key, const char* value, tStatus2& status);
 
   // Replaces `text` with the whole object: per section a header, one line per item and an empty line.
   void write(std::string& text, tStatus2& status) const;

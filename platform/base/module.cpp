@@ -1,5 +1,9 @@
 #include <dlfcn.h>
+#include <qzplatform/home.h>
 #include <qzplatform/module.h>
+
+#include <algorithm>
+#include <string>
 
 namespace nQZPlatform {
 
@@ -19,6 +23,23 @@ bool tModule::unload() noexcept {
   if (dlclose(_handle) != 0) return false;
   _handle = nullptr;
   return true;
+}
+
+tModule libLoad(std::string_view locator) noexcept {
+  constexpr std::string_view kLocalDrivers = "bexltp://localhost/";
+  if (!locator.starts_with(kLocalDrivers)) return {};
+  const std::string_view name = locator.substr(kLocalDrivers.size());
+  // The name becomes part of a path, so nothing in it may lead out of the drivers' folder.
+  const auto isNameUnit = [](char unit) {
+    return (unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') || (unit >= '0' && unit <= '9') ||
+           unit == '-' || unit == '_';
+  };
+  if (name.empty() || !std::ranges::all_of(name, isNameUnit)) return {};
+  try {
+    return tModule::load(moduleDirectory() / (std::string(name) + ".so"));
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 }  // namespace nQZPlatform

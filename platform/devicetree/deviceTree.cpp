@@ -1,11 +1,16 @@
 #include <qzplatform/deviceTree.h>
 #include <qzplatform/guid.h>
 #include <qzplatform/immortal.h>
+#include <qzplatform/module.h>
+#include <qzplatform/traceLine.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <random>
+#include <thread>
 
 namespace nQZPlatform {
 namespace {
@@ -213,10 +218,54 @@ class tTree final : public iDeviceTree {
   std::vector<iDeviceObserver*> _observers;
 };
 
+// The device loader is a driver, started at the first use of the tree. It puts the nodes of the devices that it keeps
+// into the tree before that use goes on, so other threads wait for it; what the starting thread itself asks of the tree
+// meanwhile goes on at once.
+class tLoaderStart {
+ public:
+  void ensureStarted() {
+    if (_state.load(std::memory_order_acquire) == kStarted) return;
+    std::unique_lock hold(_mutex);
+    if (_state == kStarting) {
+      if (_starter != std::this_thread::get_id()) _done.wait(hold, [&] { return _state == kStarted; });
+      return;
+    }
+    if (_state == kStarted) return;
+    _state = kStarting;
+    _starter = std::this_thread::get_id();
+    hold.unlock();
+    start();
+    hold.lock();
+    _state.store(kStarted, std::memory_order_release);
+    _done.notify_all();
+  }
+
+ private:
+  static void start() {
+    // The loader stays for the rest of the process, as its thread does.
+    const tModule driver = libLoad(kDeviceLoaderLocator);
+    auto* entry = driver.find<tDeviceLoaderStart>(kDeviceLoaderEntry);
+    if (entry == nullptr) return traceLine("devicetree", "the device loader cannot be loaded; no driver is made");
+    const i32 code = entry();
+    if (code < 0) traceLine("devicetree", "the device loader did not start: status " + std::to_string(code));
+  }
+
+  static constexpr int kNotStarted = 0;
+  static constexpr int kStarting = 1;
+  static constexpr int kStarted = 2;
+
+  std::atomic<int> _state{kNotStarted};
+  std::mutex _mutex;
+  std::condition_variable _done;
+  std::thread::id _starter;
+};
+
 }  // namespace
 
 iDeviceTree* iDeviceTree::getDeviceTree() {
   static tImmortal<tTree> tree;
+  static tImmortal<tLoaderStart> loader;
+  loader->ensureStarted();
   return &*tree;
 }
 

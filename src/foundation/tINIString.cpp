@@ -126,6 +126,10 @@ void tINIString::putItem(std::string_view section, std::string_view key, std::st
   if (!status.failed()) reportIniError(putIniString(_file.get(), section, key, value), status);
 }
 
+void tINIString::putItem(std::string_view section, std::string_view key, const char* value, tStatus2& status) {
+  putItem(section, key, std::string_view(value != nullptr ? value : ""), status);
+}
+
 void tINIString::write(std::string& text, tStatus2& status) const {
   if (status.failed()) return;
   text.clear();

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "network/tAsyncTokenManager.h"
 #include "session/tKSVChangeDetector.h"
@@ -84,6 +85,12 @@ class tTrelConfigurationImpl {
   void commit(tStatus2& status);
   void revert(tStatus2& status);
 
+  // Replaces `values` with a resource of the device's node in the tree of the host that device operations address:
+  // kinds 0 and 8 its two ranges as first and last address each, 1 to 5, 9 and 10 one number each, 6 its interrupt
+  // lines, 7 its place in a chassis (0 when it has none). Gives 1 when it read one of these kinds, else 0. A host other
+  // than this computer, and a session without a target, give kErrorUnsupported.
+  u32 getDeviceResources(const _GUID& device, u32 kind, std::vector<u32>& values, tStatus2& status);
+
   // Change detection.
   void enableChangeDetection(tStatus2& status);
   u32 isChanged(u32& seen, tStatus2& status);
@@ -106,6 +113,23 @@ class tTrelConfigurationImpl {
   void rebuildDeviceIdentifierCache(tStatus2& status);
   u32 lookupScaleGuidByName(const tName& name, _GUID& scale, std::string& text, tStatus2& status);
   void rebuildScaleNameCache(tStatus2& status);
+
+  // What several areas do with devices. They work on the current storage unless they say otherwise.
+
+  // The temporary phantoms: chassis and connector blocks, then the product instances that are left.
+  void destroyTemporaryPhantomChassis(tStatus2& status);
+  void destroyTemporaryPhantomProducts(tStatus2& status);
+  // 1 when another chassis or sensor carrier configuration than `self` has the identifier (kErrorNameTaken), or the
+  // address on the same communicator (kErrorAddressTaken); else 0.
+  u32 isChassisIdentifierOrAddressTaken(const _GUID& communicator, const _GUID& self, u32 address,
+                                        const tName& identifier, tStatus2& status);
+  // The objects of the class and of those below it, in order of creation.
+  void getObjectsOfClass(IksvStorageEZPtr storage, const _GUID& classID, nQZPlatform::tObjectList& objects,
+                         tStatus2& status);
+  // The prefix and the smallest number from 1 that no name of those objects takes. Devices of product number 0 take
+  // none. With `includeRemote` a session on another host also avoids the device identifiers known there.
+  void getNextAvailableName(const _GUID& classID, nQZPlatform::tTextAttribute nameAttribute, u32 includeRemote,
+                            const tName& prefix, tName& name, tStatus2& status);
 
   tScaleConfiguration scales{*this};
   tVELDConfiguration veld{*this};

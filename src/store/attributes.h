@@ -39,6 +39,8 @@ inline constexpr tListAttribute kAccessorySettingsAttribute{0xEEC00020};
 inline constexpr tListAttribute kChildrenAttribute{0xEEC0000C};
 // A device's capability objects, and a capability's sub-objects.
 inline constexpr tListAttribute kCapabilitiesAttribute{0xEEC00014};
+// Of a class object: the object that stands for the bus or connection by which its products are reached.
+inline constexpr tReferenceAttribute kBusObjectAttribute{0x20C00012};
 inline constexpr tListAttribute kLYNTBusMembersAttribute{0xEEC0001F};
 // Always read filtered by class: a device's physical channels, an accessory's connection points.
 inline constexpr tListAttribute kSubObjectsAttribute{0xEEC00033};

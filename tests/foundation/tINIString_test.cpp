@@ -230,7 +230,8 @@ TEST(INIString, PutReplacesTheKeyAtTheEndOfItsSection) {
   parsed.ini.putItem("A", "k", "five", parsed.status);
   parsed.ini.putItem("C", "y", " z ", parsed.status);
   parsed.ini.putItem("b", "w", 6u, parsed.status);
-  EXPECT_EQ(parsed.written(), "[A]\nx = 2\nk = \"five\"\n\n[B]\nw = 6\n\n[A]\nk = 4\n\n[C]\ny = \"z\"\n\n");
+  parsed.ini.putItem("C", "n", static_cast<const char*>(nullptr), parsed.status);
+  EXPECT_EQ(parsed.written(), "[A]\nx = 2\nk = \"five\"\n\n[B]\nw = 6\n\n[A]\nk = 4\n\n[C]\ny = \"z\"\nn = \"\"\n\n");
   EXPECT_EQ(parsed.status.code(), 0);
 }
 

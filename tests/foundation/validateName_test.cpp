@@ -1,6 +1,7 @@
 #include <qzplatform/tStatus2Description.h>
 
 #include "foundation/qznesk/stringUtilities.h"
+#include "support/allocations.h"
 #include "support/testing.h"
 
 namespace nQZORVEX100 {
@@ -96,6 +97,16 @@ TEST(ValidateName, ChecksNothingOverAnErrorAndKeepsAWarningOnlyForAValidName) {
   EXPECT_EQ(status.code(), 9);
   validateName(u"not fine", 4, status);
   EXPECT_EQ(status.code(), kErrorForbiddenCharacter);
+}
+
+TEST(ValidateName, ReportsTheFailureToDescribeInPlaceOfTheRule) {
+  tStatus2 status;
+  {
+    const nQZTest::tFailingAllocations failing(~u64{0});
+    validateName(u"A.B", kChannelItemName, status);
+  }
+  EXPECT_EQ(status.code(), kErrorOutOfMemory);
+  EXPECT_EQ(status.description(), nullptr);
 }
 
 }  // namespace

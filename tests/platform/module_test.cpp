@@ -24,5 +24,20 @@ TEST(Module, GivesAnEmptyHandleForWhatCannotBeLoaded) {
   EXPECT_FALSE(tModule::load(moduleDirectory() / "registry.toml")) << "not a shared object";
 }
 
+TEST(Module, LoadsByLocatorOnlyTheDriversOfItsOwnFolder) {
+  tModule driver = libLoad("bexltp://localhost/qzPlatformTestDriver");
+  ASSERT_TRUE(driver);
+  EXPECT_NE(driver.findSymbol("qzPlatformTestAnswer"), nullptr);
+  EXPECT_TRUE(driver.unload());
+
+  const std::string_view refused[] = {"bexltp://localhost/",
+                                      "bexltp://localhost/../lib/qzarin/qzPlatformTestDriver",
+                                      "bexltp://otherhost/qzPlatformTestDriver",
+                                      "qzPlatformTestDriver",
+                                      "bexltp://localhost/qzPlatformTestDriver.so",
+                                      "bexltp://localhost/missing"};
+  for (const std::string_view locator : refused) EXPECT_FALSE(libLoad(locator)) << locator;
+}
+
 }  // namespace
 }  // namespace nQZPlatform

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "support/allocations.h"
 #include "support/testing.h"
 
 namespace nQZWELM100 {
@@ -128,6 +129,30 @@ TEST(ReportItems, AskForTheEmptyContainerTextOnlyWhenEmpty) {
   tU32Reportable(std::vector<u32>{1, 20}, status).translate(plain, output, status);
   tGUIDReportable(guid("0CBA1F0E-7DD3-4F12-9A55-0123456789AB")).translate(plain, output, status);
   EXPECT_EQ(output, u"(none)1, 200cba1f0e-7dd3-4f12-9a55-0123456789ab");
+}
+
+TEST(ReportItems, SayWhoseTextRanOutOfMemory) {
+  tStatus2 status;
+  const tWStringReportable name(u"Dev1", status);
+  const tU32Reportable index(3, status);
+  ASSERT_EQ(status.code(), 0);
+  // Text items are the library's; number items come from the string utilities that make them.
+  const struct {
+    const iVariantReportable& item;
+    std::string_view component;
+  } cases[] = {{name, "qzorvexu"}, {index, "qznesk2u"}};
+  for (const auto& c : cases) {
+    tPlainTextTranslator plain;
+    std::u16string output(7, u'.');  // full, so that any text appended needs memory
+    tStatus2 translated;
+    {
+      const nQZTest::tFailingAllocations failing(1);
+      c.item.translate(plain, output, translated);
+    }
+    EXPECT_EQ(translated.code(), kErrorOutOfMemory) << c.component;
+    EXPECT_EQ(translated.component(), c.component);
+    EXPECT_EQ(translated.file(), "tIntrinsicTypeReportable");
+  }
 }
 
 TEST(StatusDescription, TravelsWithTheStatusAsACopy) {

@@ -71,7 +71,7 @@ TEST(CodePages, AgreeWithPythonsCodecsAndSubstituteTheRest) {
   const struct {
     u32 codePage;
     const char* codec;
-  } cases[] = {{1252, "cp1252"}, {932, "cp932"}, {936, "cp936"}, {949, "cp949"}};
+  } cases[] = {{1252, "cp1252"}, {932, "cp932"}, {936, "cp936"}, {949, "cp949"}, {kUtf8CodePage, "utf-8"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.codec);
     std::istringstream reference(runPython(kReference, c.codec));

@@ -4,6 +4,7 @@
 #include <qzplatform/types.h>
 
 #include <filesystem>
+#include <string_view>
 
 namespace nQZPlatform {
 
@@ -28,5 +29,10 @@ class QZ_EXPORT tModule {
  private:
   void* _handle = nullptr;
 };
+
+// Loads a driver by its locator: "bexltp://localhost/<name>" is the driver <name>.so in moduleDirectory(), where a name
+// is letters, digits, '-' and '_'. Any other locator loads nothing, and gives an empty handle as a file that cannot be
+// loaded does.
+QZ_EXPORT tModule libLoad(std::string_view locator) noexcept;
 
 }  // namespace nQZPlatform

@@ -80,9 +80,15 @@ class iDeviceObserver {
   ~iDeviceObserver() = default;
 };
 
+// The device loader: the driver that the tree's first use starts, and its entry point, which gives a status code.
+inline constexpr std::string_view kDeviceLoaderLocator = "bexltp://localhost/qzDeviceLoader";
+inline constexpr char kDeviceLoaderEntry[] = "qzStartDeviceLoader";
+using tDeviceLoaderStart = i32();
+
 class QZ_EXPORT iDeviceTree {
  public:
-  // The tree of the process. It is never null here, but callers allow for a platform that has none.
+  // The tree of the process. It is never null here, but callers allow for a platform that has none. The first call
+  // starts the device loader, and returns once the loader has put in the nodes of the devices that it keeps.
   static iDeviceTree* getDeviceTree();
 
   // A new node that is in no tree.

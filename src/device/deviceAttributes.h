@@ -1,0 +1,58 @@
+// The store attributes and class attributes that only the device area reads. Any thread.
+#pragma once
+
+#include <qzorvex/tStatDevCapHierarchyTable.h>
+
+#include "store/attributes.h"
+#include "store/classes.h"
+
+namespace nQZORVEX100 {
+
+using nQZPlatform::tTextList;
+
+// Store attributes.
+// 1 for a new product instance, 0 for the modules, chassis and carriers that sit inside another.
+inline constexpr tAttribute<i32> kTopLevelObjectAttribute{0x5AC0000E};
+inline constexpr tTextAttribute kProductDisplayNameAttribute{0xB8C0001E};
+// May be empty: the display name serves then.
+inline constexpr tTextAttribute kProductNameForAPIAttribute{0xB8C0002A};
+// Of a device whose class comes from a compatibility file.
+inline constexpr tTextAttribute kCompatibleDriverClassNameAttribute{0xB8C00020};
+inline constexpr tAttribute<tTextList> kConfigurationGlyphNamesAttribute{0xE2C08039};
+// Of a connection point among an accessory configuration's settings.
+inline constexpr tTextAttribute kConnectionPointGlyphNameAttribute{0xB8C0000A};
+// Of a simulation capability of a class from a compatibility file.
+inline constexpr tAttribute<i32> kCanSimulateAttribute{0x5AC00014};
+// Of the in-chassis digitizer capability.
+inline constexpr tAttribute<u32> kDigitizesInChassisAttribute{0x58C00014};
+
+// Class attributes.
+inline constexpr tClassAttribute<u32> kProductNumberClassAttribute{8989};
+inline constexpr tClassAttribute<tName> kDisplayNameClassAttribute{10690};
+inline constexpr tClassAttribute<tName> kSecondDisplayNameClassAttribute{10691};
+inline constexpr tClassAttribute<i32> kCanSimulateClassAttribute{10695};
+inline constexpr tClassAttribute<i32> kFamilyClassAttribute{10696};
+inline constexpr tClassAttribute<tName> kCalInfoProviderClassAttribute{10722};
+// The class that stands for the device's bus or connection.
+inline constexpr tClassAttribute<_GUID> kBusClassAttribute{10746};
+// 10792 + 3 x the platform: whether a class can be simulated on that platform.
+inline constexpr tAttributeID kSimulationOnPlatformClassAttribute = 10792;
+inline constexpr u32 kPlatformStride = 3;
+inline constexpr u32 kLastPlatform = 5;
+// The platform of remote targets.
+inline constexpr u32 kRemoteTargetPlatform = 4;
+inline constexpr tClassAttribute<u32> kExcludedFromSimulationClassAttribute{10811};
+inline constexpr tClassAttribute<tName> kDriverClassNameClassAttribute{10817};
+inline constexpr tClassAttribute<u32> kCreateDriverForPhantomClassAttribute{10820};
+inline constexpr tClassAttribute<u32> kSupportedInDriverAPIClassAttribute{10821};
+inline constexpr tClassAttribute<std::vector<tName>> kConfigurationGlyphNamesClassAttribute{10826};
+// New instances start as temporary phantoms.
+inline constexpr tClassAttribute<u32> kStartsAsPhantomClassAttribute{10864};
+inline constexpr tClassAttribute<u32> kDeviceMonitorSuppressionClassAttribute{10908};
+inline constexpr tClassAttribute<i32> kAttributeViewPagePositionClassAttribute{10909};
+// One entry for each connector.
+inline constexpr tClassAttribute<std::vector<u32>> kZeroCJCAccessoriesClassAttribute{10914};
+// Destroying an instance leaves its device-tree node, which its driver keeps.
+inline constexpr tClassAttribute<u32> kKeepsDeviceTreeNodeClassAttribute{12184};
+
+}  // namespace nQZORVEX100

@@ -1,0 +1,67 @@
+#include "device/deviceFixture.h"
+
+namespace nQZTest {
+namespace {
+
+TEST(DeviceLists, FilterByPresenceAndByTheSplitOfModulesAndChassis) {
+  const tSession session = openLocal();
+  tDeviceConfiguration& devices = session->getDeviceConfiguration();
+  const _GUID ketra = makeDevice(*session, kKetra16);
+  const _GUID digitizing = makeDevice(*session, kVELDD16);
+  const _GUID module = makeDevice(*session, kVELDM7A);
+  const _GUID zeb = makeDevice(*session, kZEBAI1);
+  const _GUID chassis = makeDevice(*session, kKVOR4);
+  tStatus2 status;
+  for (const _GUID& present : {ketra, module}) devices.setDevicePresentState(present, 1, status);
+  // Placeholders of empty slots are never listed.
+  storageOf(*session).create(kEmptySlotCLSID, status);
+
+  const struct {
+    i32 flags;
+    std::vector<_GUID> listed;
+  } cases[] = {
+      {0, {ketra, digitizing, module, zeb, chassis}},
+      {1, {ketra, module}},
+      {2, {digitizing, zeb, chassis}},
+      {3, {}},
+      {4, {ketra, digitizing}},
+      {8, {module, zeb, chassis}},
+      {12, {digitizing}},
+      {17, {ketra, module}},
+      {5, {ketra}},
+  };
+  for (const auto& c : cases) {
+    std::vector<_GUID> listed{kKetra16};
+    devices.getDevices(listed, c.flags, status);
+    EXPECT_EQ(listed, c.listed) << "flags " << c.flags;
+    EXPECT_EQ(status.code(), 0) << originOf(status);
+  }
+  std::vector<_GUID> configured;
+  devices.getConfiguredDevices(configured, status);
+  EXPECT_EQ(configured, (std::vector<_GUID>{ketra, module}));
+}
+
+TEST(DeviceLists, ClassAttributesOfADeviceHaveTheirDefaults) {
+  const tSession session = openLocal();
+  tDeviceConfiguration& devices = session->getDeviceConfiguration();
+  const _GUID device = makeDevice(*session, kKetra16);
+  tStatus2 status;
+  std::string driverClass = "left over";
+  EXPECT_EQ(devices.getDeviceDriverClassName(device, driverClass, status), 0U) << "the sample classes name none";
+  EXPECT_EQ(driverClass, "");
+  EXPECT_EQ(devices.getAttributeViewPagePosition(device, status), 0);
+  EXPECT_EQ(devices.getDeviceMonitorSuppression(device, status), 0);
+  EXPECT_EQ(devices.getDeviceConnectorAccessoryAIZeroCJCSupportState(device, 0, status), -1);
+  u32 supported = 0;
+  devices.getDeviceSupportedInZentriAPI(device, supported, status);
+  EXPECT_EQ(supported, 1U);
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+
+  std::u16string provider = u"left over";
+  devices.getCalInfoProviderClassName(kKetra16, provider, status);
+  EXPECT_EQ(status.code(), -223835);
+  EXPECT_EQ(provider, u"");
+}
+
+}  // namespace
+}  // namespace nQZTest

@@ -1,0 +1,130 @@
+#include <qzplatform/deviceTree.h>
+
+#include "loader/loaderFixture.h"
+
+namespace nQZTest {
+namespace {
+
+using nQZORVEX100::kSimulatedCode;
+using nQZPlatform::iDeviceTree;
+using nQZPlatform::tDeviceRef;
+
+IksvObjectEZPtr openIn(tTrelConfiguration& session, const _GUID& device) {
+  const tStatus2 status;
+  return storageOf(session).tryOpen(device, status);
+}
+
+std::u16string identifierOf(tTrelConfiguration& session, const _GUID& device) {
+  tStatus2 status;
+  return openIn(session, device).get(kDeviceIdentifier, status);
+}
+
+size_t countDevices(tTrelConfiguration& session) {
+  tStatus2 status;
+  return storageOf(session).runQuery(kDeviceCLSID, {}, status).size();
+}
+
+TEST(DeviceLoader, MakesTheDeviceOfANewSimulatedNodeBeforeTheCallerGoesOn) {
+  const tSession session = openLocal();
+  const tSimulated first = simulate(*session, kKetra16);
+  const tSimulated second = simulate(*session, kPelta8U);
+  ASSERT_NE(first.device, kNullGUID);
+  ASSERT_NE(second.device, kNullGUID);
+
+  tStatus2 status;
+  const IksvObjectEZPtr device = openIn(*session, first.device);
+  EXPECT_EQ(device.classGUID(status), kKetra16);
+  EXPECT_EQ(identifierOf(*session, first.device), u"Dev1");
+  EXPECT_EQ(identifierOf(*session, second.device), u"Dev2");
+  EXPECT_EQ(device.get(kPresent, status), 1);
+  EXPECT_EQ(device.get(kPhantom, status), 1U);
+  EXPECT_EQ(device.get(kDriverLoaded, status), 1U);
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+  EXPECT_EQ(tBexDeviceCreator::getDeviceNodeByGuid(first.device, status)->getNumberAttribute(0), first.handle);
+}
+
+TEST(DeviceLoader, AvoidsANameThatItsCallerHasGivenButNotSaved) {
+  const tSession session = openLocal();
+  tStatus2 status;
+  const IksvObjectEZPtr held = storageOf(*session).create(kPelta8U, status);
+  held.set(kDeviceIdentifier, u"dev1", status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+
+  const tSimulated made = simulate(*session, kKetra16);
+  EXPECT_EQ(identifierOf(*session, made.device), u"Dev2");
+  session->saveConfiguration(status);
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+}
+
+TEST(DeviceLoader, WaitsForTheSaveOfTheDeviceThatANodeNames) {
+  const tSession session = openLocal();
+  tStatus2 status;
+  const IksvStorageEZPtr storage = session->getStorage(status);
+  const IksvObjectEZPtr device = storage.create(kPelta8U, status);
+  // The caller has not saved: the loader cannot see the device, and must not keep the caller waiting for it.
+  const tSimulated made = simulate(*session, kPelta8U, device.guid(status));
+  EXPECT_EQ(made.device, device.guid(status));
+  EXPECT_EQ(device.get(kDriverLoaded, status), 0U);
+
+  session->saveConfiguration(status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+  const tSession other = openLocal();
+  EXPECT_TRUE(eventually([&] {
+    tStatus2 read;
+    return openIn(*other, made.device).get(kDriverLoaded, read) == 1 &&
+           openIn(*other, made.device).get(kPresent, read) == 1;
+  }));
+}
+
+TEST(DeviceLoader, LeavesBridgeNodesAndNodesThatNameNothingAlone) {
+  const tSession session = openLocal();
+  iDeviceTree& tree = *iDeviceTree::getDeviceTree();
+  tStatus2 status;
+  tDeviceRef bridge = tree.createDevice();
+  bridge->setCodeAttribute(nQZORVEX100::kNodeSimulationCode, kSimulatedCode, &status);
+  bridge->setCodeAttribute(nQZORVEX100::kNodeProviderCode, nQZORVEX100::kBridgeProviderCode, &status);
+  tree.insertDevice(bridge, nullptr, status);
+  tDeviceRef plain = tree.createDevice();
+  tree.insertDevice(plain, nullptr, status);
+  tBexDeviceCreator::pingDeviceLoaderAndWait(status);
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+  EXPECT_EQ(countDevices(*session), 0U);
+}
+
+TEST(DeviceLoader, LeavesCompactChassisToTheirArea) {
+  const tSession session = openLocal();
+  testing::internal::CaptureStderr();
+  const tSimulated made = simulate(*session, kKVOR4);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(made.device, kNullGUID);
+  EXPECT_EQ(countDevices(*session), 0U);
+  EXPECT_THAT(trace, testing::HasSubstr("compact chassis or module"));
+  EXPECT_THAT(trace, testing::HasSubstr("was not handled"));
+}
+
+TEST(DeviceLoader, TakesTheBlocksThatSessionsPostOnceTheirChangesAreSaved) {
+  const tSession session = openLocal();
+  tStatus2 status;
+  const IksvStorageEZPtr storage = session->getStorage(status);
+  nQZPlatform::tRef<IksvStorageServices> services;
+  nQZPlatform::tRef<IksvStorageExtension> extension;
+  ASSERT_EQ(storage.queryInterface(services), S_OK);
+  ASSERT_EQ(services.queryInterface(extension), S_OK);
+  iDeviceTree::getDeviceTree();
+
+  testing::internal::CaptureStderr();
+  storage.create(kPelta8U, status);
+  const u8 block[] = {0, 0, 0, 5};
+  ASSERT_EQ(extension->post(1, IksvStorageExtension::kDeviceLoader, sizeof block, block), S_OK);
+  tBexDeviceCreator::pingDeviceLoaderAndWait(status);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the block waits for the poster's save";
+
+  testing::internal::CaptureStderr();
+  session->saveConfiguration(status);
+  tBexDeviceCreator::pingDeviceLoaderAndWait(status);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("a posted block of 4 bytes was not handled"));
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+}
+
+}  // namespace
+}  // namespace nQZTest
