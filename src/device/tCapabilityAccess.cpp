@@ -33,9 +33,11 @@ void tCapabilityAccess::getAllPhysicalChannels(std::vector<tPhysicalChannelInfo>
     if (!status.ok()) return;
     channels.clear();
     for (const _GUID& device : devices) {
-      // One device's failure keeps neither its channels out of the others' nor its error in the caller's status.
+      // A device whose channels cannot be read is left out whole, and its error stays out of the caller's status.
       tStatus2 own = status;
-      _session->getPhysicalChannels(device, channels, own);
+      std::vector<tPhysicalChannelInfo> ofDevice;
+      _session->getPhysicalChannels(device, ofDevice, own);
+      if (own.ok()) channels.insert(channels.end(), ofDevice.begin(), ofDevice.end());
     }
   });
 }
