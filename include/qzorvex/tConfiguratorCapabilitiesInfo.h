@@ -17,7 +17,7 @@ class QZ_EXPORT tConfiguratorCapabilitiesInfo {
  public:
   tConfiguratorCapabilitiesInfo() = default;
   // Reads the capability's store object and its two triggers. A capability without triggers has empty ones.
-  tConfiguratorCapabilitiesInfo(IksvObjectEZPtr capability, tStatus2& status);
+  tConfiguratorCapabilitiesInfo(const IksvObjectEZPtr& capability, tStatus2& status);
   tConfiguratorCapabilitiesInfo(const tConfiguratorCapabilitiesInfo&) = default;
   tConfiguratorCapabilitiesInfo& operator=(const tConfiguratorCapabilitiesInfo&) = default;
   ~tConfiguratorCapabilitiesInfo() = default;

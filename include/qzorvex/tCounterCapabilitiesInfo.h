@@ -16,7 +16,7 @@ class QZ_EXPORT tCounterCapabilitiesInfo {
  public:
   tCounterCapabilitiesInfo() = default;
   // Reads the counter and, when there is one, its companion. Without a companion its fields stay empty.
-  tCounterCapabilitiesInfo(IksvObjectEZPtr counter, IksvObjectEZPtr companion, tStatus2& status);
+  tCounterCapabilitiesInfo(const IksvObjectEZPtr& counter, const IksvObjectEZPtr& companion, tStatus2& status);
   tCounterCapabilitiesInfo(const tCounterCapabilitiesInfo&) = default;
   tCounterCapabilitiesInfo& operator=(const tCounterCapabilitiesInfo&) = default;
   ~tCounterCapabilitiesInfo() = default;

@@ -18,7 +18,7 @@ class QZ_EXPORT tPhysicalChannelInfo {
   tPhysicalChannelInfo() = default;
   // Reads the channel's store object. The device stays null: the channel supply of the session sets it. On an error
   // the record keeps what was read before it.
-  tPhysicalChannelInfo(IksvObjectEZPtr channel, tStatus2& status);
+  tPhysicalChannelInfo(const IksvObjectEZPtr& channel, tStatus2& status);
   tPhysicalChannelInfo(const tPhysicalChannelInfo&) = default;
   tPhysicalChannelInfo& operator=(const tPhysicalChannelInfo&) = default;
   ~tPhysicalChannelInfo() = default;

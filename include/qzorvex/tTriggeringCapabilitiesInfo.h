@@ -15,7 +15,7 @@ class QZ_EXPORT tTriggeringCapabilitiesInfo {
  public:
   tTriggeringCapabilitiesInfo() = default;
   // Reads the trigger's store object. No object gives four empty lists and no error.
-  tTriggeringCapabilitiesInfo(IksvObjectEZPtr trigger, tStatus2& status);
+  tTriggeringCapabilitiesInfo(const IksvObjectEZPtr& trigger, tStatus2& status);
   tTriggeringCapabilitiesInfo(const tTriggeringCapabilitiesInfo&) = default;
   tTriggeringCapabilitiesInfo& operator=(const tTriggeringCapabilitiesInfo&) = default;
   ~tTriggeringCapabilitiesInfo() = default;

@@ -78,6 +78,6 @@ inline constexpr tClassAttribute<tName> kParentChannelMapperClassAttribute{10823
 
 // The kind of a capability object as the configurator capabilities name it: "AI", "AO", "CIO", "DIO", else "UNK";
 // "ERR" with an error in the status.
-void capabilityTypeName(IksvObjectEZPtr capability, std::u16string& name, tStatus2& status);
+void capabilityTypeName(const IksvObjectEZPtr& capability, std::u16string& name, tStatus2& status);
 
 }  // namespace nQZORVEX100

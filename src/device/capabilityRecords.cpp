@@ -11,7 +11,7 @@
 
 namespace nQZORVEX100 {
 
-tPhysicalChannelInfo::tPhysicalChannelInfo(IksvObjectEZPtr channel, tStatus2& status) {
+tPhysicalChannelInfo::tPhysicalChannelInfo(const IksvObjectEZPtr& channel, tStatus2& status) {
   guarded(status, [&] {
     channel.read(kChannelNameAttribute, _name, status);
     getLongListAttribute(channel, kTerminalConfigurationsAttribute, _terminalConfigurations, status);
@@ -33,7 +33,7 @@ tPhysicalChannelInfo::tPhysicalChannelInfo(IksvObjectEZPtr channel, tStatus2& st
   });
 }
 
-tTriggeringCapabilitiesInfo::tTriggeringCapabilitiesInfo(IksvObjectEZPtr trigger, tStatus2& status) {
+tTriggeringCapabilitiesInfo::tTriggeringCapabilitiesInfo(const IksvObjectEZPtr& trigger, tStatus2& status) {
   if (!trigger) return;
   getStringListAttribute(trigger, kAnalogLevelSourcesAttribute, _analogLevel, status);
   getStringListAttribute(trigger, kAnalogWindowSourcesAttribute, _analogWindow, status);
@@ -41,7 +41,7 @@ tTriggeringCapabilitiesInfo::tTriggeringCapabilitiesInfo(IksvObjectEZPtr trigger
   getStringListAttribute(trigger, kDigitalPatternSourcesAttribute, _digitalPattern, status);
 }
 
-void capabilityTypeName(IksvObjectEZPtr capability, std::u16string& name, tStatus2& status) {
+void capabilityTypeName(const IksvObjectEZPtr& capability, std::u16string& name, tStatus2& status) {
   if (!status.ok()) {
     name = u"ERR";
     return;
@@ -63,7 +63,7 @@ void capabilityTypeName(IksvObjectEZPtr capability, std::u16string& name, tStatu
   guarded(status, [&] { name = u"UNK"; });
 }
 
-tConfiguratorCapabilitiesInfo::tConfiguratorCapabilitiesInfo(IksvObjectEZPtr capability, tStatus2& status) {
+tConfiguratorCapabilitiesInfo::tConfiguratorCapabilitiesInfo(const IksvObjectEZPtr& capability, tStatus2& status) {
   guarded(status, [&] {
     capabilityTypeName(capability, _name, status);
     _multipleChannels = capability.get(kMultipleChannelsInTaskAttribute, status) != 0 ? 1 : 0;
@@ -75,7 +75,7 @@ tConfiguratorCapabilitiesInfo::tConfiguratorCapabilitiesInfo(IksvObjectEZPtr cap
   });
 }
 
-tCounterCapabilitiesInfo::tCounterCapabilitiesInfo(IksvObjectEZPtr counter, IksvObjectEZPtr companion,
+tCounterCapabilitiesInfo::tCounterCapabilitiesInfo(const IksvObjectEZPtr& counter, const IksvObjectEZPtr& companion,
                                                    tStatus2& status) {
   guarded(status, [&] {
     counter.read(kCounterNameAttribute, name, status);
