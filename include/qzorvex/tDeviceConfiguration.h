@@ -226,7 +226,8 @@ class QZ_EXPORT tDeviceConfiguration {
     u32 number = 0;
   };
 
-  // The ports and lines of one device at a time, for repeated questions about its ports.
+  // The ports and lines of one device at a time, for repeated questions about its ports. Threads of one session share
+  // them under the per-process mutex, which guards every cache.
   QZ_HIDDEN void buildPortMap(const _GUID& device, tStatus2& status);
   QZ_HIDDEN void ensurePortMap(const _GUID& device, tStatus2& status);
   QZ_HIDDEN const tPortEntry* findPort(const tName& port) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "device/capabilityAttributes.h"
+#include "session/processState.h"
 #include "session/tTrelConfigurationImpl.h"
 #include "store/storeHelpers.h"
 
@@ -119,6 +120,7 @@ void tDeviceConfiguration::expandPortPhysicalChannel(const _GUID& device, const 
                                                      tStatus2& status) {
   kUnit.guarded(status, 2729, [&] {
     lines.clear();
+    const std::lock_guard hold(perProcessMutex().mutex());
     ensurePortMap(device, status);
     if (!status.ok()) return;
     if (const tPortEntry* entry = findPort(port)) {
@@ -130,14 +132,17 @@ void tDeviceConfiguration::expandPortPhysicalChannel(const _GUID& device, const 
 }
 
 u32 tDeviceConfiguration::getNumLinesInPort(const _GUID& device, const tName& port, tStatus2& status) {
-  if (!status.ok()) return 1;
-  ensurePortMap(device, status);
-  const tPortEntry* entry = status.ok() ? findPort(port) : nullptr;
-  return entry != nullptr ? static_cast<u32>(entry->lines.size()) : 1;
+  return guardedOr(1U, status, [&] {
+    const std::lock_guard hold(perProcessMutex().mutex());
+    ensurePortMap(device, status);
+    const tPortEntry* entry = status.ok() ? findPort(port) : nullptr;
+    return entry != nullptr ? static_cast<u32>(entry->lines.size()) : 1U;
+  });
 }
 
 u32 tDeviceConfiguration::getNumberOfPorts(const _GUID& device, tStatus2& status) {
   return guardedOr(0U, status, [&] {
+    const std::lock_guard hold(perProcessMutex().mutex());
     ensurePortMap(device, status);
     if (!status.ok()) return 0U;
     // A port counts when its lines are named below it; a port that only links others, such as port0:1, does not.

@@ -1,4 +1,6 @@
 // A device's channels named as programs name them, its ports and lines, its digital configurability and connectors.
+#include <thread>
+
 #include "device/channelFixture.h"
 
 namespace nQZORVEX100 {
@@ -94,6 +96,31 @@ TEST(Ports, ExpandToTheirLinesAndAreCountedWhenTheirLinesLieInThem) {
   failed.setCode(kErrorUnsupported);
   EXPECT_EQ(devices.getNumLinesInPort(ketra, u"port0", failed), 1U);
   EXPECT_EQ(devices.getNumberOfPorts(ketra, failed), 0U);
+}
+
+TEST(Ports, OfTwoDevicesCanBeAskedFromTwoThreadsOfOneSession) {
+  const tSession session = openLocal();
+  tDeviceConfiguration& devices = session->getDeviceConfiguration();
+  const _GUID ketra = makeDevice(*session, kKetra16);
+  const _GUID fixture = makeDevice(*session, kFixtureChannels);
+  // Each question about the other device rebuilds the port cache that both threads share.
+  const auto ask = [&](const _GUID& device, size_t lines, bool& right) {
+    right = true;
+    for (int i = 0; i < 200; ++i) {
+      tStatus2 status;
+      std::vector<tName> found;
+      devices.expandPortPhysicalChannel(device, u"port0", found, status);
+      right =
+          right && status.ok() && found.size() == lines && devices.getNumLinesInPort(device, u"port0", status) == lines;
+    }
+  };
+  bool ketraRight = false;
+  bool fixtureRight = false;
+  std::thread other(ask, ketra, 8, std::ref(ketraRight));
+  ask(fixture, 1, fixtureRight);
+  other.join();
+  EXPECT_TRUE(ketraRight);
+  EXPECT_TRUE(fixtureRight);
 }
 
 TEST(DigitalConfigurability, IsGivenWhenTheDeviceHasItAndIsNoErrorWhenItHasNot) {
