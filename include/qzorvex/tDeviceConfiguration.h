@@ -186,7 +186,57 @@ class QZ_EXPORT tDeviceConfiguration {
   void getConnectedAccessoriesForDevice(const _GUID& device, std::vector<_GUID>& accessories,
                                         std::vector<_GUID>& configurations, tStatus2& status);
 
+  // --- Physical channels, ports and lines ---
+
+  // The channels of the device that serve at least one of the usage types, named as the driver API names them: the
+  // identifier as the caller wrote it, "/", the channel's name. For each, in `terminalConfigurations`, its terminal
+  // configuration types and then -1. The first form leaves out the device's internal channels. The filtered form leaves
+  // out the channels of one locality: 1 stands for the internal ones (localities 1 and 2), -1 for none. An unknown
+  // identifier gives kErrorUnknownDevice.
+  void getDevicePhysicalChannelsFromUsageType(const std::u16string& identifier, const std::vector<i32>& usageTypes,
+                                              std::vector<std::u16string>& names,
+                                              std::vector<i32>& terminalConfigurations, tStatus2& status);
+  void getDevicePhysicalChannelsIncludingInternalFromUsageType(const std::u16string& identifier,
+                                                               const std::vector<i32>& usageTypes,
+                                                               std::vector<std::u16string>& names,
+                                                               std::vector<i32>& terminalConfigurations,
+                                                               tStatus2& status);
+  void getFilteredDevicePhysicalChannelsFromUsageType(const std::u16string& identifier,
+                                                      const std::vector<i32>& usageTypes, i32 filter,
+                                                      std::vector<std::u16string>& names,
+                                                      std::vector<i32>& terminalConfigurations, tStatus2& status);
+  // The lines of a digital port, found without regard to case; any other name stands for itself alone.
+  void expandPortPhysicalChannel(const _GUID& device, const tName& port, std::vector<tName>& lines, tStatus2& status);
+  // 1 for a name that is no port, and with an error.
+  u32 getNumLinesInPort(const _GUID& device, const tName& port, tStatus2& status);
+  // The ports whose first line lies in them ("port0" with "port0/line0"); 0 with an error.
+  u32 getNumberOfPorts(const _GUID& device, tStatus2& status);
+  // The device's digital configurability values: 1 and `values` when it has them, else 0 with `values` as they were
+  // and no error, also for a device that is not in the store.
+  u32 getDeviceDigitalConfigurability(const _GUID& device, std::vector<i32>& values, tStatus2& status);
+  // A device that does not list its connectors has one.
+  void getNumberOfDeviceConnectors(const _GUID& device, u32& count, tStatus2& status);
+  // kErrorNoSuchConnector for a number beyond the last one. A device that does not list its connectors leaves `name`.
+  void getDeviceConnectorName(const _GUID& device, u32 connector, std::u16string& name, tStatus2& status);
+
  private:
+  struct tPortEntry {
+    tName port;
+    std::vector<tName> lines;
+  };
+  struct tLineEntry {
+    tName line;
+    std::vector<tName> aliases;
+    u32 subdevice = 0;
+    u32 number = 0;
+  };
+
+  // The ports and lines of one device at a time, for repeated questions about its ports. Threads of one session share
+  // them under the per-process mutex, which guards every cache.
+  QZ_HIDDEN void buildPortMap(const _GUID& device, tStatus2& status);
+  QZ_HIDDEN void ensurePortMap(const _GUID& device, tStatus2& status);
+  QZ_HIDDEN const tPortEntry* findPort(const tName& port) const;
+
   QZ_HIDDEN u32 isPresentWhenTemporaryPhantom(const _GUID& device, tStatus2& status);
   QZ_HIDDEN void removeDeviceTreeNode(const _GUID& device, u32 wait, tStatus2& status);
   QZ_HIDDEN void clearLinksOfOtherAreas(const _GUID& device, tStatus2& status);
@@ -195,6 +245,9 @@ class QZ_EXPORT tDeviceConfiguration {
                                        u32& handle, tStatus2& status);
 
   tTrelConfigurationImpl* _session;
+  std::vector<tPortEntry> _ports;
+  std::vector<tLineEntry> _lines;
+  _GUID _portsDevice{};
 };
 
 }  // namespace nQZORVEX100
