@@ -1,15 +1,11 @@
 // Accessories connected to devices, with their settings: the sample products and the fixture classes of
 // accessories.toml.
-#include <qzplatform/home.h>
-
 #include <algorithm>
 
 #include "device/deviceFixture.h"
 
 namespace nQZTest {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr _GUID kTBTEDS = guid("FE96E221-1498-5888-B9C2-D8EBB8E6B41E");
 constexpr _GUID kTwoConnectors = guid("0000ACC0-0000-0000-0000-000000000001");
@@ -29,24 +25,8 @@ constexpr nQZPlatform::tListAttribute kChildren{0xEEC0000C};
 constexpr nQZPlatform::tListAttribute kParents{0xEEC001A4};
 constexpr nQZPlatform::tAttribute<u32> kConnector{0x58C00021};
 
-// A shared folder of the installed product lines and the fixture classes.
-std::string prepareCatalogue() {
-  const fs::path caps = scratchDirectory() / "shared" / "Caps";
-  const fs::path installed = nQZPlatform::moduleDirectory() / "Caps";
-  const fs::path capabilityFile = nQZPlatform::moduleDirectory() / "capabilityFile.so";
-  fs::create_directories(caps);
-  for (const char* line : {"core", "samples"}) {
-    fs::copy_file(installed / (std::string(line) + ".toml"), caps / (std::string(line) + ".toml"),
-                  fs::copy_options::overwrite_existing);
-    fs::copy_file(capabilityFile, caps / (std::string(line) + ".sdc"), fs::copy_options::overwrite_existing);
-  }
-  fs::copy_file(fs::path(QZ_TEST_SOURCE) / "accessories.toml", caps / "accessories.toml",
-                fs::copy_options::overwrite_existing);
-  fs::copy_file(capabilityFile, caps / "accessories.sdc", fs::copy_options::overwrite_existing);
-  return "['Software\\Qzarin\\Platform']\nSharedDirectory = '" + caps.parent_path().string() + "'\n";
-}
-
-[[maybe_unused]] const bool gCatalogue = addToRegistry(prepareCatalogue);
+[[maybe_unused]] const bool gCatalogue =
+    addToRegistry([] { return sharedFolderWith(QZ_TEST_SOURCE, {"accessories"}); });
 
 struct tConnection {
   _GUID accessory{};

@@ -4,29 +4,13 @@
 
 namespace nQZTest {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// A shared folder of the installed product lines and the fixture classes, and the driver that the fixture classes'
-// plug-in names are found in.
+// The shared folder with the fixture classes, and the driver that the fixture classes' plug-in names are found in.
 std::string preparePlugins() {
-  const fs::path caps = scratchDirectory() / "shared" / "Caps";
-  const fs::path installed = nQZPlatform::moduleDirectory() / "Caps";
-  const fs::path capabilityFile = nQZPlatform::moduleDirectory() / "capabilityFile.so";
-  fs::create_directories(caps);
-  for (const char* line : {"core", "samples"}) {
-    fs::copy_file(installed / (std::string(line) + ".toml"), caps / (std::string(line) + ".toml"),
-                  fs::copy_options::overwrite_existing);
-    fs::copy_file(capabilityFile, caps / (std::string(line) + ".sdc"), fs::copy_options::overwrite_existing);
-  }
-  fs::copy_file(fs::path(QZ_TEST_SOURCE) / "channels.toml", caps / "channels.toml",
-                fs::copy_options::overwrite_existing);
-  fs::copy_file(capabilityFile, caps / "channels.sdc", fs::copy_options::overwrite_existing);
-
   const std::string driver = (nQZPlatform::moduleDirectory() / "qzDeviceTestPlugins.so").string();
-  return "['Software\\Qzarin\\Platform']\nSharedDirectory = '" + caps.parent_path().string() +
-         "'\n['Software\\Qzarin\\Platform\\Classes']\n'nQZTEST100::tChannelMapper' = '" + driver +
+  return sharedFolderWith(QZ_TEST_SOURCE, {"channels"}) +
+         "['Software\\Qzarin\\Platform\\Classes']\n'nQZTEST100::tChannelMapper' = '" + driver +
          "'\n'nQZTEST100::tChannelSupplier' = '" + driver + "'\n";
 }
 
