@@ -5,6 +5,7 @@
 // The answers stay valid while the module is loaded, and any thread may ask.
 #include <dlfcn.h>
 #include <qzplatform/catalogue.h>
+#include <qzplatform/immortal.h>
 
 #include <algorithm>
 #include <map>
@@ -142,11 +143,12 @@ tFile loadFile() {
   return answers;
 }
 
-// The answers live as long as the module: the library unloads a catalogue file when it clears its caches, and the
-// answers must go with it.
+// The answers are never destroyed: a process may exit while a thread of the library still asks. The module stays
+// mapped when the library lets it go (it is linked so), so that they stay reachable; loading it again gives the same
+// answers, since the catalogue is read once for the process.
 const tFile& thisFile() {
-  static const tFile file = loadFile();
-  return file;
+  static const tImmortal<tFile> file(loadFile());
+  return *file;
 }
 
 const void* answer(const std::map<u32, tAnswer>& attributes, u32 id, u32* type, u32* size) {

@@ -129,6 +129,7 @@ class tDeviceLoader final : public nQZPlatform::iDeviceObserver {
   std::deque<tWork> _queue;
   // Nodes that name a device that nobody has saved yet.
   std::vector<std::pair<tDeviceRef, _GUID>> _waiting;
+  bool _running = false;
   bool _working = false;
   bool _stopping = false;
 };
@@ -199,9 +200,8 @@ i32 tDeviceLoader::start() {
     _session = tTrelConfiguration::initialize(u"", 0, status);
     if (_session == nullptr) return;
     _storage = _session->getStorage(status);
-    restoreNodes(status);
-    if (!status.ok()) return;
 
+    // Work that comes before the thread runs waits in the queue, so that no save is missed while the nodes go back.
     nQZPlatform::tRef<IksvBlockReceivers> receivers;
     status.setCode(nQZPlatform::codeOfStoreResult(_storage.queryInterface(receivers)));
     if (!status.ok()) return;
@@ -210,13 +210,22 @@ i32 tDeviceLoader::start() {
     status.setCode(nQZPlatform::codeOfStoreResult(
         _storage->addObserver(IksvStorageObserver::kCreated, kDeviceCLSID, &gSaveObserver)));
     if (!status.ok()) return;
+    // What the process builds before the handler below is registered is torn down after it runs, so the thread is
+    // stopped before the store and the capability table that it uses go.
+    if (getStatDevCapHierarchyTableInstance(status) == nullptr) return;
+    restoreNodes(status);
+    if (!status.ok()) return;
     iDeviceTree::getDeviceTree()->addObserver(this);
 
-    // What the process builds before this handler is registered is torn down after it runs, so the thread is stopped
-    // before the store and the capability table that it uses go.
-    if (getStatDevCapHierarchyTableInstance(status) == nullptr) return;
     std::atexit([] { loader().stop(); });
     std::thread([this] { run(); }).detach();
+    {
+      const std::scoped_lock hold(_lock);
+      _running = true;
+      i32 word = 0;
+      if (!_queue.empty()) _notBusy->reset(word);
+      _changed.notify_all();
+    }
     i32 word = 0;
     _alive->set(word);
   });
@@ -250,6 +259,8 @@ void tDeviceLoader::enqueue(tWork work) {
   const std::scoped_lock hold(_lock);
   if (_stopping) return;
   _queue.push_back(std::move(work));
+  // A loader whose thread never ran keeps nobody waiting.
+  if (!_running) return;
   i32 word = 0;
   _notBusy->reset(word);
   _changed.notify_all();

@@ -55,8 +55,9 @@ class QZ_EXPORT tDeviceConfiguration {
   void setDevicePandrelDisplayName(const _GUID& device, const tName& name, tStatus2& status);
   void getDeviceGuidFromPandrelDisplayName(const tName& name, _GUID& device, tStatus2& status);
 
-  // "Dev" and the smallest number from 1 that no device identifier of the configuration takes, nor one that the
-  // device identifier manager knows of the session's host; "__tp" and a number for temporary phantom devices.
+  // "Dev" and the smallest number from 1 that no device identifier of the configuration takes; "__tp" and a number for
+  // temporary phantom devices. A session on another host would have to avoid the identifiers known there as well,
+  // which cannot be asked for yet: kErrorUnsupported.
   void getNextAvailableDeviceName(tName& name, tStatus2& status);
   void getNextAvailableTempPhantomDeviceName(tName& name, tStatus2& status);
 
@@ -68,7 +69,9 @@ class QZ_EXPORT tDeviceConfiguration {
   // Takes the device out of the configuration: the links that other areas keep to it, its device-tree node when the
   // library made one, its accessories, then the device with what it owns. With `wait` 1 the removal of a simulated
   // node waits for the device loader. A phantom that the driver still holds in the device tree is left as it is, and
-  // that is no error. An error ends the operation where it arose: what was done stays done.
+  // that is no error. An error ends the operation where it arose: what was done stays done. While the configuration
+  // holds VELD chassis, connector blocks or LYNT buses, whose links to the device cannot be cleared yet, and for a
+  // node on another host: kErrorUnsupported.
   void destroyProductInstance(const _GUID& device, u32 wait, tStatus2& status);
   void destroyProductInstance(const _GUID& device, tStatus2& status);
   // Not offered: always kErrorFeatureDisabled.
@@ -115,14 +118,16 @@ class QZ_EXPORT tDeviceConfiguration {
   // Puts a simulated device of the class into the device tree of the session's target, where the device loader makes
   // the device in the configuration, and gives the node's handle. The chassis and slot are kept for devices in a
   // chassis. The AndWait form returns once the loader is done, so that the device is in the configuration when it
-  // returns. An offline session whose computing device is none has no target: kErrorUnsupported.
+  // returns. An offline session whose computing device is none has no target: kErrorUnsupported; so does a target on
+  // another host, which cannot be reached yet. No node could be made: kErrorSystemResource.
   void createSimulatedDevice(const _GUID& classID, const _GUID& device, i32 chassis, i32 slot, u32& handle,
                              tStatus2& status);
   void createSimulatedDeviceAndWait(const _GUID& classID, const _GUID& device, i32 chassis, i32 slot, u32& handle,
                                     tStatus2& status);
   // The device of a simulated node, else the null GUID.
   void getDeviceGuidFromDeviceHandle(u32 handle, _GUID& device, tStatus2& status);
-  // Destroys the device and removes its node on the session's target. Without a target only the configuration changes.
+  // Destroys the device and removes its node on the session's target. Without a target only the configuration changes;
+  // a target on another host cannot be reached yet: kErrorUnsupported.
   void deleteSimulatedDevice(const _GUID& device, tStatus2& status);
 
   // --- Lists and other attributes ---

@@ -307,4 +307,14 @@ void getGuidFromBexDevice(const tDeviceRef& node, tGuidSelector selector, _GUID&
   id = node->getGuid(selector);
 }
 
+void setSerialsForDeviceWithGUID(const _GUID& id, u32 moduleSerial, u32 sleeveSerial, tStatus2& status) {
+  tDeviceRef node;
+  getBexDeviceFromGuid(id, tGuidSelector::kDevice, node, status);
+  if (node == nullptr) return;
+  constexpr u32 kModuleSerialNumber = 3;
+  constexpr u32 kSleeveSerialNumber = 12;
+  node->setNumberAttribute(kSleeveSerialNumber, sleeveSerial, &status);
+  node->setNumberAttribute(kModuleSerialNumber, moduleSerial, &status);
+}
+
 }  // namespace nQZGARN100

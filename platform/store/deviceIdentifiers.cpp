@@ -42,7 +42,7 @@ void tDeviceIdentifierManager::getAllDeviceIdentifiers(const IksvStorageEZPtr& c
     for (const IksvObjectEZPtr& device : configuration.runObjectQuery(kDeviceCLSID, {}, status)) {
       std::u16string name = device.get(kDeviceIdentifierAttribute, status);
       if (!status.ok()) return;
-      if (!name.empty()) identifiers.emplace_back(std::move(name), device.guid(status));
+      if (!name.empty()) identifiers.push_back({std::move(name), device.guid(status)});
     }
     addUnsaved(configuration, identifiers, status);
   });

@@ -38,6 +38,15 @@ bool keptBySplit(const IksvObjectEZPtr& device, const _GUID& classID, i32 flags,
   return !modules;
 }
 
+// 1 when the driver API supports the class.
+u32 supportedInDriverAPI(const _GUID& classID, tStatus2& status) {
+  const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
+  if (table == nullptr || !status.ok()) return 0;
+  u32 value = 0;
+  table->getClassU32Attribute(classID, kSupportedInDriverAPIClassAttribute, value, status);
+  return status.ok() && value != 0 ? 1 : 0;
+}
+
 }  // namespace
 
 void tDeviceConfiguration::getDevices(std::vector<_GUID>& devices, i32 flags, tStatus2& status) {
@@ -45,23 +54,21 @@ void tDeviceConfiguration::getDevices(std::vector<_GUID>& devices, i32 flags, tS
   kUnit.guarded(status, 1417, [&] {
     if ((flags & kPresentOnly) != 0 && (flags & kAbsentOnly) != 0) return;
     const IksvStorageEZPtr current = _session->currentStorage();
-    std::vector<_GUID> found;
+    nQZPlatform::tObjectList found;
     if ((flags & kPresentOnly) != 0) {
-      runQuery(current, kDeviceCLSID, {tCondition(kPresentAttribute, 1)}, found, status);
+      runObjectQuery(current, kDeviceCLSID, {tCondition(kPresentAttribute, 1)}, found, status);
     } else if ((flags & kAbsentOnly) != 0) {
-      runQuery(current, kDeviceCLSID, {tCondition(kPresentAttribute, 0)}, found, status);
+      runObjectQuery(current, kDeviceCLSID, {tCondition(kPresentAttribute, 0)}, found, status);
     } else {
-      runQuery(current, kDeviceCLSID, {}, found, status);
+      runObjectQuery(current, kDeviceCLSID, {}, found, status);
     }
     std::vector<_GUID> kept;
     kept.reserve(found.size());
-    for (const _GUID& id : found) {
+    for (const IksvObjectEZPtr& device : found) {
       if (!status.ok()) return;
-      const IksvObjectEZPtr device = current.open(id, status);
       const _GUID classID = device.classGUID(status);
       tStatus2 asked = status;
-      u32 supported = 0;
-      getDeviceSupportedInZentriAPI(id, supported, asked);
+      const u32 supported = supportedInDriverAPI(classID, asked);
       // A device of a class that no capability file declares cannot be shown, and is no fault of the list.
       if (asked.code() == kErrorUnknownClass) continue;
       status.merge(asked);
@@ -71,7 +78,7 @@ void tDeviceConfiguration::getDevices(std::vector<_GUID>& devices, i32 flags, tS
       if ((flags & (kStandAloneOnly | kModulesAndChassisOnly)) != 0 && !keptBySplit(device, classID, flags, status)) {
         continue;
       }
-      kept.push_back(id);
+      kept.push_back(device.guid(status));
     }
     if (status.ok()) devices = std::move(kept);
   });
@@ -85,11 +92,8 @@ void tDeviceConfiguration::getDeviceSupportedInZentriAPI(const _GUID& device, u3
   guarded(status, [&] {
     supported = 0;
     const _GUID classID = _session->currentStorage().open(device, status).classGUID(status);
-    const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-    if (table == nullptr || !status.ok()) return;
-    u32 value = 0;
-    table->getClassU32Attribute(classID, kSupportedInDriverAPIClassAttribute, value, status);
-    if (status.ok()) supported = value != 0 ? 1 : 0;
+    const u32 answer = supportedInDriverAPI(classID, status);
+    if (status.ok()) supported = answer;
   });
 }
 

@@ -28,7 +28,7 @@ constexpr std::array<u32, 40> kPresentWhenTemporaryPhantom = {
     0x7920, 0x7921, 0x7922, 0x7923};                                                         // ZEB power supplies
 
 // How long one round of waiting for a driver lasts.
-constexpr u32 kDriverPollMilliseconds = 1;
+constexpr u64 kDriverPollMilliseconds = 1;
 
 u32 asFlag(u32 value) { return value != 0 ? 1 : 0; }
 
@@ -139,8 +139,11 @@ void tDeviceConfiguration::waitForDeviceDriverToLoad(const _GUID& device, u32 ti
     // The driver's side sets the flag, so the store is read afresh on every round.
     while (status.ok()) {
       if (object.get(kDriverLoadedAttribute, status) != 0 || !status.ok()) return;
-      nQZPlatform::tThreadUtility::sleep(kDriverPollMilliseconds);
-      if (overall.hasPassed(&code)) kUnit.raise(status, kErrorDriverLoadTimeout, 673);
+      tDeadlineTimer round;
+      round.setTimeout(kDriverPollMilliseconds, &code);
+      round.start(&code);
+      round.waitForDeadline(&code);
+      if (code >= 0 && overall.hasPassed(&code)) kUnit.raise(status, kErrorDriverLoadTimeout, 673);
       status.setCode(code);
     }
   });

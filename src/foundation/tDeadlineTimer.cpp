@@ -3,6 +3,11 @@
 #include <qzplatform/codes.h>
 #include <qzplatform/tStatus2.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
 namespace nQZORVEX100 {
 namespace {
 
@@ -92,6 +97,16 @@ bool tDeadlineTimer::hasPassed(i32* statusPointer) const {
   const tStatusArgument status(statusPointer);
   const u64 elapsed = getElapsedTime(_deadlineUnit, &*status);
   return *status >= 0 && elapsed >= _deadline;
+}
+
+void tDeadlineTimer::waitForDeadline(i32* statusPointer) const {
+  const tStatusArgument status(statusPointer);
+  if (*status < 0) return;
+  if (!isRunning()) return nQZWELM100::mergeCode(*status, kErrorNotInitialized);
+  while (*status >= 0 && !hasPassed(&*status)) {
+    const u64 left = getRemainingTime(tTimerTimeUnit::kNanoseconds, &*status);
+    std::this_thread::sleep_for(std::chrono::nanoseconds(std::clamp<u64>(left, 1, INT64_MAX)));
+  }
 }
 
 }  // namespace nQZORVEX100

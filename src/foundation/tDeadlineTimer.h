@@ -33,6 +33,8 @@ class tDeadlineTimer {
 
   // Whether the elapsed time has reached the deadline.
   bool hasPassed(i32* status) const;
+  // Sleeps until the deadline has passed. kErrorNotInitialized when the timer was never started.
+  void waitForDeadline(i32* status) const;
 
   bool isRunning() const { return _running != 0; }
   bool hasDeadline() const { return _deadlineValid != 0; }

@@ -113,7 +113,7 @@ void tTrelConfigurationImpl::getNextAvailableName(const _GUID& classID, nQZPlatf
       std::u16string text;
       getStringAttribute(object, nameAttribute, text, status);
       if (!status.ok()) return;
-      names.emplace_back(std::move(text));
+      names.push_back(tName(std::move(text)));
     }
   });
   if (includeRemote != 0 && isLocalHost(_hostname, status) == 0 && status.ok() &&

@@ -63,5 +63,37 @@ TEST(DeviceLists, ClassAttributesOfADeviceHaveTheirDefaults) {
   EXPECT_EQ(provider, u"");
 }
 
+TEST(DeviceLists, ADeviceOfACompatibilityClassKeepsWhatOthersTakeFromTheCatalogue) {
+  const tSession session = openLocal();
+  tDeviceConfiguration& devices = session->getDeviceConfiguration();
+  const _GUID compatible = makeDevice(*session, kZarvo1);
+  const _GUID regular = makeDevice(*session, kKetra16);
+  tStatus2 status;
+  for (const _GUID& device : {compatible, regular}) {
+    const IksvObjectEZPtr object = storageOf(*session).open(device, status);
+    object.set(nQZPlatform::tAttribute<u32>{0x58C00026}, 1, status);
+    object.set(nQZPlatform::tTextAttribute{0xB8C00020}, u"nZarvo::tDevice", status);
+    object.set(nQZPlatform::tAttribute<nQZPlatform::tTextList>{0xE2C08039}, {u"Zarvo Setup"}, status);
+  }
+  const struct {
+    _GUID device;
+    u32 createDriver;
+    std::string driverClass;
+    std::vector<std::u16string> programs;
+  } cases[] = {{compatible, 1, "nZarvo::tDevice", {u"Zarvo Setup"}}, {regular, 0, "", {u"kept"}}};
+  for (const auto& c : cases) {
+    u32 create = 9;
+    devices.getCreateDriverForPhantomDeviceBoolean(c.device, create, status);
+    EXPECT_EQ(create, c.createDriver);
+    std::string driverClass;
+    devices.getDeviceDriverClassName(c.device, driverClass, status);
+    EXPECT_EQ(driverClass, c.driverClass);
+    std::vector<std::u16string> programs{u"kept"};
+    devices.getConfigurationGlyphNames(c.device, programs, status);
+    EXPECT_EQ(programs, c.programs);
+    EXPECT_EQ(status.code(), 0) << originOf(status);
+  }
+}
+
 }  // namespace
 }  // namespace nQZTest

@@ -157,12 +157,18 @@ TEST(SimulatedDevices, AnOfflineSessionWithoutAComputingDeviceHasNoTarget) {
   local->getDeviceConfiguration().getDevices(found, 0, status);
   EXPECT_TRUE(found.empty()) << "nothing went into this computer's configuration";
 
-  // Deleting works on the offline storage itself.
+  // Deleting works on the offline storage itself, and leaves this computer's tree alone, even where a node there
+  // names the same device.
   const _GUID device = makeDevice(*offline, kPelta8U, u"Dev1");
   devices.setPhantomDeviceState(device, 1, status);
+  const nQZPlatform::tDeviceRef node = nQZPlatform::iDeviceTree::getDeviceTree()->createDevice();
+  nQZGARN100::setGuidForDevice(node, nQZPlatform::tGuidSelector::kDevice, device, 0, status);
+  nQZPlatform::iDeviceTree::getDeviceTree()->insertDevice(node, nullptr, status);
   devices.deleteSimulatedDevice(device, status);
   EXPECT_EQ(status.code(), 0) << originOf(status);
   EXPECT_FALSE(holds(storageOf(*offline).raw(), device));
+  EXPECT_EQ(devices.getBEXDeviceFromDeviceGuid(device, status), node);
+  nQZPlatform::iDeviceTree::getDeviceTree()->removeDevice(node);
 }
 
 TEST(SimulatedDevices, FollowAnOfflineSessionToItsComputingDevice) {

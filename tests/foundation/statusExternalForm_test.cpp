@@ -96,7 +96,7 @@ TEST(StatusExternalForm, CreatesOnlyReportItems) {
   nQZTRUV100::tGrowableArrayWriter bytes;
   nQZTRUV100::tVirtualDataWriter data(bytes);
   i32 code = 0;
-  for (const char* name : {"nQZWELM100::tStatus2"}) data.writeString(name, code);
+  data.writeString("nQZWELM100::tStatus2", code);
   data.writeI32(-5, code);
   data.writeU8(1, code);
   data.writeString("c", code);

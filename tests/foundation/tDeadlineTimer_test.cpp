@@ -124,5 +124,20 @@ TEST(DeadlineTimer, KeepsTheElapsedTimeWhenTheClockGoesBack) {
   EXPECT_EQ(status, 7);
 }
 
+TEST(DeadlineTimer, WaitsOnTheSystemClock) {
+  tDeadlineTimer timer;
+  i32 status = 0;
+  timer.waitForDeadline(&status);
+  EXPECT_EQ(status, kErrorNotInitialized);
+
+  status = 0;
+  timer.setTimeout(20, &status);
+  timer.start(&status);
+  timer.waitForDeadline(&status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(timer.hasPassed(&status));
+  EXPECT_GE(timer.getElapsedTime(kMicroseconds, &status), 20'000u);
+}
+
 }  // namespace
 }  // namespace nQZORVEX100

@@ -80,15 +80,22 @@ TEST(DeviceLoader, LeavesBridgeNodesAndNodesThatNameNothingAlone) {
   const tSession session = openLocal();
   iDeviceTree& tree = *iDeviceTree::getDeviceTree();
   tStatus2 status;
-  tDeviceRef bridge = tree.createDevice();
-  bridge->setCodeAttribute(nQZORVEX100::kNodeSimulationCode, kSimulatedCode, &status);
-  bridge->setCodeAttribute(nQZORVEX100::kNodeProviderCode, nQZORVEX100::kBridgeProviderCode, &status);
-  tree.insertDevice(bridge, nullptr, status);
-  tDeviceRef plain = tree.createDevice();
-  tree.insertDevice(plain, nullptr, status);
+  // Each carries a product number that the loader could make a device of, were it to take the node for one.
+  const auto insert = [&](bool simulated, bool bridge) {
+    tDeviceRef node = tree.createDevice();
+    node->setNumberAttribute(nQZORVEX100::kNodeProductNumber, 0x7101, &status);
+    if (simulated) node->setCodeAttribute(nQZORVEX100::kNodeSimulationCode, kSimulatedCode, &status);
+    if (bridge) node->setCodeAttribute(nQZORVEX100::kNodeProviderCode, nQZORVEX100::kBridgeProviderCode, &status);
+    tree.insertDevice(node, nullptr, status);
+  };
+  insert(true, true);
+  insert(false, false);
   tBexDeviceCreator::pingDeviceLoaderAndWait(status);
   EXPECT_EQ(status.code(), 0) << originOf(status);
   EXPECT_EQ(countDevices(*session), 0U);
+  insert(true, false);
+  tBexDeviceCreator::pingDeviceLoaderAndWait(status);
+  EXPECT_EQ(countDevices(*session), 1U) << "a simulated node that names nothing is made a device";
 }
 
 TEST(DeviceLoader, LeavesCompactChassisToTheirArea) {

@@ -133,5 +133,18 @@ TEST(DeviceTree, FindsANodeByTheGuidThatItKeeps) {
   EXPECT_EQ(status.code(), 0);
 }
 
+TEST(DeviceTree, NotesTheSerialsOfADeviceOnItsNode) {
+  const _GUID device = generateGUID();
+  const tDeviceRef node = insertedNode();
+  tStatus2 status;
+  nQZGARN100::setGuidForDevice(node, tGuidSelector::kDevice, device, 0, status);
+  nQZGARN100::setSerialsForDeviceWithGUID(device, 0x1234, 0x5678, status);
+  EXPECT_EQ(node->getNumberAttribute(3), 0x1234U);
+  EXPECT_EQ(node->getNumberAttribute(12), 0x5678U);
+  nQZGARN100::setSerialsForDeviceWithGUID(generateGUID(), 1, 2, status);
+  EXPECT_EQ(status.code(), 0) << "a device without a node is nothing to do";
+  tree().removeDevice(node);
+}
+
 }  // namespace
 }  // namespace nQZPlatform

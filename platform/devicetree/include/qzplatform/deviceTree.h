@@ -144,4 +144,9 @@ QZ_EXPORT void getBexDeviceFromGuid(const _GUID& id, tGuidSelector selector, tDe
 QZ_EXPORT void getGuidFromBexDevice(const tDeviceRef& node, tGuidSelector selector, _GUID& id,
                                     nQZWELM100::tStatus2& status);
 
+// Notes the serial numbers of a networked device on the node that stands for it: the sleeve's as number 12, the
+// module's as number 3. A device without a node is left alone.
+QZ_EXPORT void setSerialsForDeviceWithGUID(const _GUID& id, u32 moduleSerial, u32 sleeveSerial,
+                                           nQZWELM100::tStatus2& status);
+
 }  // namespace nQZGARN100
