@@ -20,6 +20,8 @@ class QZ_EXPORT tConfiguratorCapabilitiesInfo {
   tConfiguratorCapabilitiesInfo(const IksvObjectEZPtr& capability, tStatus2& status);
   tConfiguratorCapabilitiesInfo(const tConfiguratorCapabilitiesInfo&) = default;
   tConfiguratorCapabilitiesInfo& operator=(const tConfiguratorCapabilitiesInfo&) = default;
+  tConfiguratorCapabilitiesInfo(tConfiguratorCapabilitiesInfo&&) noexcept = default;
+  tConfiguratorCapabilitiesInfo& operator=(tConfiguratorCapabilitiesInfo&&) noexcept = default;
   ~tConfiguratorCapabilitiesInfo() = default;
 
   // "AI", "AO", "CIO" or "DIO" for the capability's kind, "UNK" for another, "ERR" when it could not be told. For the

@@ -19,6 +19,8 @@ class QZ_EXPORT tCounterCapabilitiesInfo {
   tCounterCapabilitiesInfo(const IksvObjectEZPtr& counter, const IksvObjectEZPtr& companion, tStatus2& status);
   tCounterCapabilitiesInfo(const tCounterCapabilitiesInfo&) = default;
   tCounterCapabilitiesInfo& operator=(const tCounterCapabilitiesInfo&) = default;
+  tCounterCapabilitiesInfo(tCounterCapabilitiesInfo&&) noexcept = default;
+  tCounterCapabilitiesInfo& operator=(tCounterCapabilitiesInfo&&) noexcept = default;
   ~tCounterCapabilitiesInfo() = default;
 
   // The fields in the order of the counter text.

@@ -18,6 +18,8 @@ class QZ_EXPORT tTriggeringCapabilitiesInfo {
   tTriggeringCapabilitiesInfo(const IksvObjectEZPtr& trigger, tStatus2& status);
   tTriggeringCapabilitiesInfo(const tTriggeringCapabilitiesInfo&) = default;
   tTriggeringCapabilitiesInfo& operator=(const tTriggeringCapabilitiesInfo&) = default;
+  tTriggeringCapabilitiesInfo(tTriggeringCapabilitiesInfo&&) noexcept = default;
+  tTriggeringCapabilitiesInfo& operator=(tTriggeringCapabilitiesInfo&&) noexcept = default;
   ~tTriggeringCapabilitiesInfo() = default;
 
   // The getters copy into the caller's list.

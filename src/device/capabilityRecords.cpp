@@ -13,23 +13,24 @@ namespace nQZORVEX100 {
 
 tPhysicalChannelInfo::tPhysicalChannelInfo(const IksvObjectEZPtr& channel, tStatus2& status) {
   guarded(status, [&] {
-    channel.read(kChannelNameAttribute, _name, status);
-    getLongListAttribute(channel, kTerminalConfigurationsAttribute, _terminalConfigurations, status);
-    getLongListAttribute(channel, kUsageTypesAttribute, _usageTypes, status);
+    tFields& f = edit();
+    channel.read(kChannelNameAttribute, f.name, status);
+    getLongListAttribute(channel, kTerminalConfigurationsAttribute, f.terminalConfigurations, status);
+    getLongListAttribute(channel, kUsageTypesAttribute, f.usageTypes, status);
     // The expert is 8-bit text that the store keeps wide; no code page applies.
     const std::u16string expert = channel.get(kExpertAttribute, status);
-    if (status.ok()) _expert = lowBytes(expert);
-    channel.read(kIsBusAttribute, _isBus, status);
-    channel.read(kIsDigitalPortAttribute, _isDigitalPort, status);
-    getStringListAttribute(channel, kChannelAliasesAttribute, _aliases, status);
-    channel.read(kChannelLocalityAttribute, _channelLocality, status);
-    channel.copyGUIDTo(_ksvPhysicalChannel, status);
+    if (status.ok()) f.expert = lowBytes(expert);
+    channel.read(kIsBusAttribute, f.isBus, status);
+    channel.read(kIsDigitalPortAttribute, f.isDigitalPort, status);
+    getStringListAttribute(channel, kChannelAliasesAttribute, f.aliases, status);
+    channel.read(kChannelLocalityAttribute, f.channelLocality, status);
+    channel.copyGUIDTo(f.ksvPhysicalChannel, status);
     if (channel.isA(kHUVChannelCLSID, status) && status.ok()) {
-      _isHUVChannel = 1;
-      channel.read(kDigitalSubdeviceAttribute, _digitalSubdeviceNumber, status);
-      channel.read(kDigitalLineAttribute, _digitalLineNumber, status);
+      f.isHUVChannel = 1;
+      channel.read(kDigitalSubdeviceAttribute, f.digitalSubdeviceNumber, status);
+      channel.read(kDigitalLineAttribute, f.digitalLineNumber, status);
     }
-    getStringListAttribute(channel, kExpansionListAttribute, _expansionList, status);
+    getStringListAttribute(channel, kExpansionListAttribute, f.expansionList, status);
   });
 }
 

@@ -35,9 +35,9 @@ void tCapabilityAccess::getAllPhysicalChannels(std::vector<tPhysicalChannelInfo>
     for (const _GUID& device : devices) {
       // A device whose channels cannot be read is left out whole, and its error stays out of the caller's status.
       tStatus2 own = status;
-      std::vector<tPhysicalChannelInfo> ofDevice;
-      _session->getPhysicalChannels(device, ofDevice, own);
-      if (own.ok()) channels.insert(channels.end(), ofDevice.begin(), ofDevice.end());
+      const size_t before = channels.size();
+      _session->getPhysicalChannels(device, channels, own);
+      if (!own.ok()) channels.resize(before);
     }
   });
 }
