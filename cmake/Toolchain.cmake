@@ -15,11 +15,9 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_CXX_FLAGS_DEBUG "-g1 -D_GLIBCXX_ASSERTIONS")
 
 # Four-character codes such as ' sim' are part of the device tree's vocabulary. GCC 12 reports overlapping copies
-# in std::string that are not there, and, once it inlines, strings moved into place as used uninitialised: those it
-# still shows, without stopping the build.
+# in std::string that are not there.
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Werror -Wno-multichar -Wno-missing-field-initializers
-                    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict> $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized>
-                    $<$<CXX_COMPILER_ID:Clang>:-Wno-four-char-constants>)
+                    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict> $<$<CXX_COMPILER_ID:Clang>:-Wno-four-char-constants>)
 
 set(QZ_SANITIZE "" CACHE STRING "Sanitizers to build with, as -fsanitize takes them")
 if(QZ_SANITIZE)

@@ -28,6 +28,7 @@ static void findDevice(tConfigHandle session, const char* name, char device[kGui
   char* guid;
   device[0] = '\0';
   gxGetDevicesStringLength(session, kAllDevices, &length, status);
+  if (*status < 0) return;
   list = malloc(length);
   if (list == NULL) return;
   gxGetDevices(session, kAllDevices, list, status);

@@ -5,7 +5,6 @@
 #include <qzorvex/tDeviceConfiguration.h>
 #include <qzorvex/tTrelConfiguration.h>
 #include <qzplatform/home.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,20 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "yardsticks/yardsticks.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using nQZBench::durableCommit;
+using nQZBench::fail;
+using nQZBench::pointRead;
 using nQZORVEX100::tName;
 using nQZORVEX100::tTrelConfiguration;
 
 constexpr _GUID kKetra16 = nQZPlatform::guid("AF8FA9EB-77DC-50B2-B37A-70874B86BA19");
 // What gxCreateSimulatedDevice sleeps before it waits for the device loader.
 constexpr double kSimulationSleepSeconds = 0.1;
-
-void fail(const std::string& why) {
-  std::fprintf(stderr, "flat_bench: %s\n", why.c_str());
-  std::exit(1);
-}
 
 void check(i32 status, const char* what) {
   if (status < 0) fail(std::string(what) + " failed with " + std::to_string(status));
@@ -72,52 +70,6 @@ tRig& bigRig() {
 tRig& smallRig() {
   static tRig* const rig = new tRig("small.db", 10);
   return *rig;
-}
-
-// The yardsticks' own file, beside the storages.
-sqlite3* yardstick() {
-  static sqlite3* const database = [] {
-    sqlite3* opened = nullptr;
-    const fs::path file = nQZPlatform::homeDirectory() / "yardstick.db";
-    if (sqlite3_open(file.c_str(), &opened) != SQLITE_OK) fail("cannot open the yardstick's file");
-    const char* setup =
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS rows(key INTEGER PRIMARY KEY, value BLOB NOT NULL);"
-        "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1000)"
-        "INSERT OR REPLACE INTO rows SELECT k, randomblob(32) FROM n;";
-    if (sqlite3_exec(opened, setup, nullptr, nullptr, nullptr) != SQLITE_OK) fail(sqlite3_errmsg(opened));
-    return opened;
-  }();
-  return database;
-}
-
-sqlite3_stmt* prepare(const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(yardstick(), sql, -1, &statement, nullptr) != SQLITE_OK) fail(sqlite3_errmsg(yardstick()));
-  return statement;
-}
-
-void pointRead(benchmark::State& state) {
-  sqlite3_stmt* read = prepare("SELECT value FROM rows WHERE key = ?1");
-  i64 key = 0;
-  for (auto _ : state) {
-    sqlite3_bind_int64(read, 1, key++ % 1000 + 1);
-    if (sqlite3_step(read) != SQLITE_ROW) fail("the point read found nothing");
-    benchmark::DoNotOptimize(sqlite3_column_bytes(read, 0));
-    sqlite3_reset(read);
-  }
-  sqlite3_finalize(read);
-}
-
-void durableCommit(benchmark::State& state) {
-  sqlite3_stmt* write = prepare("UPDATE rows SET value = randomblob(32) WHERE key = ?1");
-  i64 key = 0;
-  for (auto _ : state) {
-    sqlite3_bind_int64(write, 1, key++ % 1000 + 1);
-    if (sqlite3_step(write) != SQLITE_DONE) fail("the commit failed");
-    sqlite3_reset(write);
-  }
-  sqlite3_finalize(write);
 }
 
 void getDeviceIdentifier(benchmark::State& state) {
@@ -269,12 +221,8 @@ int main(int argc, char** argv) {
   auto& s = collector.seconds;
   const double read = s["point read"];
   const double commit = s["durable commit"];
-  std::printf("\n%-62s %12s %14s %10s\n", "figure", "measured", "ratio", "bar");
-  const auto row = [](const char* figure, double seconds, const char* unit, double ratio, const char* bar) {
-    std::printf("%-62s %9.2f us %7.3f %-6s %10s\n", figure, seconds * 1e6, ratio, unit, bar);
-  };
-  std::printf("%-62s %9.2f us\n", "yardstick: prepared SQLite point read", read * 1e6);
-  std::printf("%-62s %9.2f us\n", "yardstick: durable one-row SQLite commit", commit * 1e6);
+  nQZBench::printTableHead(read, commit);
+  const auto row = nQZBench::printRow;
   row("gxGetDeviceIdentifier among 1,000 devices", s["gxGetDeviceIdentifier"], "reads",
       s["gxGetDeviceIdentifier"] / read, "<= 0.25");
   row("  its member alone", s["getDeviceIdentifier"], "reads", s["getDeviceIdentifier"] / read, "");

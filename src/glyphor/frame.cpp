@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "foundation/qznesk/stringUtilities.h"
 #include "glyphor/guidText.h"

@@ -31,7 +31,6 @@
 #include <initializer_list>
 #include <memory>
 #include <source_location>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
