@@ -66,8 +66,10 @@ class tCall {
   void putText(std::u16string_view result, char* text);
   // The narrow text with its NUL, into a buffer that the caller sized without asking.
   void putUnsizedText(std::u16string_view result, char* text);
-  // Always the 36 characters and a NUL.
+  // Always the 36 characters and a NUL: the null GUID's when the status holds an error.
   void putGuid(const _GUID& id, char* text);
+  // The same, with the GUID as the member left it even beside an error, for a member that gives its result with one.
+  void putGuidAsWritten(const _GUID& id, char* text);
   // A GUID list pair: 40 bytes for each GUID and 1, then the list with its NUL.
   void putGuidListLength(const std::vector<_GUID>& ids, u32* length);
   void putGuidList(const std::vector<_GUID>& ids, char* list);
