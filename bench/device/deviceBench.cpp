@@ -1,5 +1,5 @@
-// The speed of channel questions, as figures beside a yardstick measured in the same run: reading one physical channel
-// from its store object. Times are processor times of this process, which the load of a shared machine disturbs less.
+// The speed of channel questions, as figures beside the two yardsticks measured in the same run on the same disk, and
+// beside the cost of reading one physical channel from its store object.
 #include <benchmark/benchmark.h>
 #include <qzorvex/tCapabilityAccess.h>
 #include <qzorvex/tDeviceConfiguration.h>
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "yardsticks/yardsticks.h"
+
 namespace {
 
 using nQZORVEX100::tPhysicalChannelInfo;
@@ -20,13 +22,8 @@ using nQZWELM100::tStatus2;
 constexpr _GUID kKetra16 = nQZPlatform::guid("AF8FA9EB-77DC-50B2-B37A-70874B86BA19");
 constexpr nQZPlatform::tListAttribute kSubObjects{0xEEC00033};
 
-void fail(const std::string& why) {
-  std::fprintf(stderr, "device_bench: %s\n", why.c_str());
-  std::exit(1);
-}
-
 void check(const tStatus2& status, const char* what) {
-  if (!status.ok()) fail(std::string(what) + " failed with " + std::to_string(status.code()));
+  if (!status.ok()) nQZBench::fail(std::string(what) + " failed with " + std::to_string(status.code()));
 }
 
 // This computer's configuration, with as many present Ketra-16 as it is grown to.
@@ -68,7 +65,7 @@ tRig& rig() {
   return made;
 }
 
-// The yardstick: one channel made from its store object, as a question that missed every cache would.
+// One channel made from its store object, as a question that missed every cache would.
 void readOneChannel(benchmark::State& state) {
   tStatus2 status;
   IksvStorageEZPtr storage(rig().session->getStorage(status));
@@ -101,19 +98,21 @@ void presentDevices(benchmark::State& state, size_t devices) {
   }
 }
 
-// Each benchmark's time of one iteration, and its number of channels.
+// Keeps the time of one operation of each benchmark, the median of its repetitions since the machine is shared, and
+// its number of channels.
 class tCollector final : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> seconds;
   std::map<std::string, double> channels;
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      seconds[run.benchmark_name()] = run.GetAdjustedCPUTime() * 1e-9;
-      if (const auto found = run.counters.find("channels"); found != run.counters.end())
-        channels[run.benchmark_name()] = found->second;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      const std::string name = run.run_name.function_name;
+      seconds[name] = run.GetAdjustedRealTime() * 1e-9;
+      if (const auto found = run.counters.find("channels"); found != run.counters.end()) channels[name] = found->second;
     }
+    ConsoleReporter::ReportRuns(runs);
   }
 };
 
@@ -121,29 +120,39 @@ class tCollector final : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   rig().growTo(100);
-  benchmark::RegisterBenchmark("yardstick/read one channel", readOneChannel);
+  constexpr int kRepetitions = 5;
   // The smaller configuration first: the rig only grows.
-  benchmark::RegisterBenchmark("all channels of 100", [](benchmark::State& state) { allChannels(state, 100); });
-  benchmark::RegisterBenchmark("devices of 100", [](benchmark::State& state) { presentDevices(state, 100); });
-  benchmark::RegisterBenchmark("all channels of 1000", [](benchmark::State& state) { allChannels(state, 1000); });
-  benchmark::RegisterBenchmark("devices of 1000", [](benchmark::State& state) { presentDevices(state, 1000); });
+  for (benchmark::internal::Benchmark* benchmark : {
+           benchmark::RegisterBenchmark("point read", nQZBench::pointRead),
+           benchmark::RegisterBenchmark("durable commit", nQZBench::durableCommit)->UseRealTime(),
+           benchmark::RegisterBenchmark("read one channel", readOneChannel),
+           benchmark::RegisterBenchmark("all channels of 100",
+                                        [](benchmark::State& state) { allChannels(state, 100); }),
+           benchmark::RegisterBenchmark("devices of 100", [](benchmark::State& state) { presentDevices(state, 100); }),
+           benchmark::RegisterBenchmark("all channels of 1000",
+                                        [](benchmark::State& state) { allChannels(state, 1000); }),
+           benchmark::RegisterBenchmark("devices of 1000",
+                                        [](benchmark::State& state) { presentDevices(state, 1000); }),
+       }) {
+    benchmark->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+  }
   benchmark::Initialize(&argc, argv);
   tCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
   auto& s = collector.seconds;
-  const double read = s["yardstick/read one channel"];
+  const double read = s["point read"];
+  const double channel = s["read one channel"];
   const double at100 = s["all channels of 100"] / collector.channels["all channels of 100"];
   const double at1000 = s["all channels of 1000"] / collector.channels["all channels of 1000"];
-  std::printf("\n%-62s %12s %14s %10s\n", "figure", "measured", "ratio", "bar");
-  std::printf("%-62s %9.3f us\n", "yardstick: one channel read from its store object", read * 1e6);
-  std::printf("%-62s %9.3f us %7.3f %-6s %10s\n", "every channel of 100 Ketra-16, again: each channel", at100 * 1e6,
-              at100 / read, "reads", "< 1");
-  std::printf("%-62s %9.3f us %7.3f %-6s %10s\n", "every channel of 1,000 Ketra-16, again: each channel", at1000 * 1e6,
-              at1000 / read, "reads", "< 1");
-  std::printf("%-62s %12s %7.3f %-6s %10s\n", "  at 1,000 against at 100", "", at1000 / at100, "x", "<= 1.5");
-  std::printf("%-62s %12s %7.3f %-6s %10s\n", "  of which the list of present devices, at 1,000 against at 100", "",
-              s["devices of 1000"] / s["devices of 100"], "x", "about 10");
+  nQZBench::printTableHead(read, s["durable commit"]);
+  const auto row = nQZBench::printRow;
+  row("read one physical channel from its store object", channel, "reads", channel / read, "");
+  row("every channel of 100 Ketra-16, again: each channel", at100, "channels", at100 / channel, "< 1");
+  row("every channel of 1,000 Ketra-16, again: each channel", at1000, "channels", at1000 / channel, "< 1");
+  row("  at 1,000 against at 100", at1000, "x", at1000 / at100, "<= 1.5");
+  row("  of which the list of present devices, 1,000 against 100", s["devices of 1000"], "x",
+      s["devices of 1000"] / s["devices of 100"], "about 10");
   tStatus2 status;
   rig().session->finalize(status);
   return 0;
