@@ -174,6 +174,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 b"Content-Type: " + content_type.encode() + b"\r\n\r\n" + body)
             entry["parts"] = read_parts(message)
         log(entry)
+        # Holds the web service alone, while discovery and the system query answer at once.
+        time.sleep(config.get("web_delay", 0))
         operation = url.path.rsplit("/", 1)[-1]
         replies = config.get("replies", {})
         if operation in replies:
