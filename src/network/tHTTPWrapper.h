@@ -43,8 +43,9 @@ class tHTTPWrapper {
   // The HTTP status of the last reply; 0 when none came.
   u32 lastStatusCode() const { return _session.lastStatusCode(); }
 
-  // Reads the whole body, whatever the HTTP status says.
-  void request(const nQZPlatform::tHttpRequest& request, std::string& reply, tStatus2& status);
+  // Reads the whole body, whatever the HTTP status says. A failure to send names `sendLine`, where one is given, in
+  // place of the table's.
+  void request(const nQZPlatform::tHttpRequest& request, std::string& reply, tStatus2& status, u32 sendLine = 0);
 
  private:
   const tHTTPErrorMap* _map;
