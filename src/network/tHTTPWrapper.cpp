@@ -34,6 +34,7 @@ void tHTTPWrapper::request(const tHttpRequest& request, std::string& reply, tSta
   if (status.failed()) return;
   tHttpStage stage = tHttpStage::kConnect;
   const u32 error = _session.perform(request, reply, stage);
+  _lastError = error;
   if (error == 0) return;
   for (const auto& row : _map->rows) {
     if (row.error == error) return status.setCode(row.code, "qzorvexu", _map->file, __LINE__);

@@ -156,7 +156,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if behaviour == "silent":
                 time.sleep(3600)
             time.sleep(config.get("bravl_delay", 0))
-            self.answer(bravl_reply())
+            # Spaces after the document, in its own encoding, to make the reply as long as asked.
+            self.answer(bravl_reply() + " ".encode("utf-16-le") * config.get("bravl_pad", 0))
             return
         self.web_service("POST", body)
 
