@@ -260,7 +260,8 @@ void nLightBravl::searchForItemsAndProperties(tHTTPWrapper& wrapper, const std::
       tStatus2 attemptStatus = status;
       wrapper.request(request, reply, attemptStatus);
       if (attemptStatus.ok()) break;
-      if (attemptStatus.code() != kErrorSendFailed && attemptStatus.code() != kErrorReceiveFailed) {
+      if ((attemptStatus.code() != kErrorSendFailed && attemptStatus.code() != kErrorReceiveFailed) ||
+          wrapper.replyWasTooLarge()) {
         return status.merge(attemptStatus);
       }
       reply.clear();

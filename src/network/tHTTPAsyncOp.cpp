@@ -21,6 +21,10 @@ constexpr u32 kResolveTimeoutMilliseconds = 1000;
 constexpr u16 kWebServicePort = 443;
 constexpr std::string_view kFormContentTypeHeader = "Content-Type: application/x-www-form-urlencoded";
 constexpr u32 kFirstHTTPErrorStatus = 400;
+// Where each kind of request reports that it could not be sent.
+constexpr u32 kGetSendLine = 102;
+constexpr u32 kFormSendLine = 147;
+constexpr u32 kMultipartSendLine = 202;
 
 std::string hex8(u32 value) {
   char text[16];
@@ -70,11 +74,14 @@ void tHTTPAsyncOp::run(tStatus2& status) {
     request.secure = true;
     request.path = objectPath;
     std::string body;
+    u32 sendLine = kGetSendLine;
     if (_kind == tHTTPRequestKind::kFormPost) {
+      sendLine = kFormSendLine;
       request.method = "POST";
       request.headers = {std::string(kFormContentTypeHeader)};
       request.body = _body;
     } else if (_kind == tHTTPRequestKind::kMultipartPost) {
+      sendLine = kMultipartSendLine;
       request.method = "POST";
       _form.buildBody(body, status);
       std::string headers;
@@ -88,7 +95,7 @@ void tHTTPAsyncOp::run(tStatus2& status) {
       request.body = body;
     }
     if (status.failed()) return;
-    _session.request(request, _reply, status);
+    _session.request(request, _reply, status, sendLine);
     _httpStatus = _session.lastStatusCode();
     readReplyStatus(status);
   });

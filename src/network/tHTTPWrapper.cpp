@@ -30,10 +30,11 @@ const tHTTPErrorMap kQueryErrorMap{
 const tHTTPErrorMap kWebServiceErrorMap{
     kWebServiceRows, "tHTTPWrapper", kErrorConnectionRefused, 295, kErrorSendFailed, 147, kErrorReceiveFailed, 326};
 
-void tHTTPWrapper::request(const tHttpRequest& request, std::string& reply, tStatus2& status) {
+void tHTTPWrapper::request(const tHttpRequest& request, std::string& reply, tStatus2& status, u32 sendLine) {
   if (status.failed()) return;
   tHttpStage stage = tHttpStage::kConnect;
   const u32 error = _session.perform(request, reply, stage);
+  _lastError = error;
   if (error == 0) return;
   for (const auto& row : _map->rows) {
     if (row.error == error) return status.setCode(row.code, "qzorvexu", _map->file, __LINE__);
@@ -42,7 +43,7 @@ void tHTTPWrapper::request(const tHttpRequest& request, std::string& reply, tSta
     case tHttpStage::kConnect:
       return status.setCode(_map->connectCode, "qzorvexu", _map->file, _map->connectLine);
     case tHttpStage::kSend:
-      return status.setCode(_map->sendCode, "qzorvexu", _map->file, _map->sendLine);
+      return status.setCode(_map->sendCode, "qzorvexu", _map->file, sendLine != 0 ? sendLine : _map->sendLine);
     case tHttpStage::kReceive:
       return status.setCode(_map->receiveCode, "qzorvexu", _map->file, _map->receiveLine);
   }

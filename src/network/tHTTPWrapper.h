@@ -42,12 +42,16 @@ class tHTTPWrapper {
   void close() { _session.cancel(); }
   // The HTTP status of the last reply; 0 when none came.
   u32 lastStatusCode() const { return _session.lastStatusCode(); }
+  // Whether the last reply was refused for its size; asking again would only fetch it again.
+  bool replyWasTooLarge() const { return _lastError == nQZPlatform::kHttpErrorReplyTooLarge; }
 
-  // Reads the whole body, whatever the HTTP status says.
-  void request(const nQZPlatform::tHttpRequest& request, std::string& reply, tStatus2& status);
+  // Reads the whole body, whatever the HTTP status says. A failure to send names `sendLine`, where one is given, in
+  // place of the table's.
+  void request(const nQZPlatform::tHttpRequest& request, std::string& reply, tStatus2& status, u32 sendLine = 0);
 
  private:
   const tHTTPErrorMap* _map;
+  u32 _lastError = 0;
   nQZPlatform::tHttpSession _session;
 };
 

@@ -3,6 +3,7 @@
 #include <qzorvex/tNetworkConfiguration.h>
 #include <qzorvex/tTrelConfiguration.h>
 
+#include <algorithm>
 #include <set>
 
 #include "network/testDevice.h"
@@ -128,6 +129,25 @@ TEST(UDPDiscovery, ASilentNamedHostEndsInATimeOut) {
   ASSERT_TRUE(eventually([&] { return network.pollAsyncOp(token, status) == kAsyncOpFinished; }));
   network.destroyAsyncOp(token, status);
   EXPECT_EQ(status.code(), kErrorTimedOut);
+}
+
+TEST(HostDiscovery, AHugeQueryReplyIsRefusedOnceAndNotAskedAgain) {
+  auto settings = device("10.77.0.13", 0x13);
+  settings["code"] = "1";
+  // Over 16 MiB in all.
+  settings["bravl_pad"] = std::to_string(9 << 20);
+  const tTestDevice target(settings);
+  auto session = openLocal();
+  auto& network = session->getNetworkConfiguration();
+  tStatus2 status;
+  const tAsyncOpToken token = network.discoverDeviceEx("10.77.0.13", 3.0, 0, status);
+  EXPECT_TRUE(collect(network, token).empty());
+  network.destroyAsyncOp(token, status);
+  EXPECT_EQ(status.code(), kErrorReceiveFailed);
+  const auto log = target.log();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& line) { return line.find("\"bravl\"") != std::string::npos; }),
+            1);
 }
 
 }  // namespace

@@ -91,7 +91,12 @@ tTestDevice::tTestDevice(std::map<std::string, std::string> settings, bool https
     owned.push_back(wireless.substr(1, wireless.size() - 2));
   }
   if (https) {
-    auto certificate = certificateFor(owned);
+    // A certificate for some other address, where the test asks for one.
+    auto certified = owned;
+    if (const auto other = settings.extract("certified"); !other.empty()) {
+      certified = {other.mapped().substr(1, other.mapped().size() - 2)};
+    }
+    auto certificate = certificateFor(certified);
     settings["certificate"] = text(certificate.string());
     settings["key"] = text(certificate.replace_extension(".key").string());
   }

@@ -232,16 +232,29 @@ TEST_F(WebService, ARefusalWithoutTheDevicesCodeIsAFailure) {
             kErrorReceiveFailed);
 }
 
-TEST(WebServiceTrust, AnUntrustedCertificateFailsBeforeAnyBodyIsSent) {
-  trustDeviceAuthority(tTestDevice::otherAuthorityFile());
-  const tTestDevice target(webDevice("10.77.0.27"), true);
+// A request to a device whose certificate is for `certified`, with `authority` trusted, fails with `code` before any
+// body goes out. The trusted authority is read once a process, so each test makes one such request.
+void expectRefusedBeforeAnyBody(const std::filesystem::path& authority, const char* address, const char* certified,
+                                i32 code) {
+  trustDeviceAuthority(authority);
+  auto settings = webDevice(address);
+  settings["certified"] = text(certified);
+  const tTestDevice target(settings, true);
   auto session = openLocal();
   auto& network = session->getNetworkConfiguration();
-  const _GUID device = addDevice(*session, "10.77.0.27");
+  const _GUID device = addDevice(*session, address);
   tStatus2 status;
-  EXPECT_EQ(finishRequest(network, network.lockNetworkedDevice(device, "secret", status)).code(),
-            kErrorUntrustedAuthority);
+  EXPECT_EQ(finishRequest(network, network.lockNetworkedDevice(device, "secret", status)).code(), code);
   for (const auto& line : target.log()) EXPECT_THAT(line, testing::Not(testing::HasSubstr("secret")));
+}
+
+TEST(WebServiceTrust, AnUntrustedCertificateFailsBeforeAnyBodyIsSent) {
+  expectRefusedBeforeAnyBody(tTestDevice::otherAuthorityFile(), "10.77.0.27", "10.77.0.27", kErrorUntrustedAuthority);
+}
+
+TEST(WebServiceTrust, ACertificateForAnotherAddressFailsBeforeAnyBodyIsSent) {
+  // A name that does not match has no code of its own: the request fails where it connects.
+  expectRefusedBeforeAnyBody(tTestDevice::authorityFile(), "10.77.0.28", "10.77.0.99", kErrorConnectionRefused);
 }
 
 }  // namespace

@@ -156,7 +156,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if behaviour == "silent":
                 time.sleep(3600)
             time.sleep(config.get("bravl_delay", 0))
-            self.answer(bravl_reply())
+            # Spaces after the document, in its own encoding, to make the reply as long as asked.
+            self.answer(bravl_reply() + " ".encode("utf-16-le") * config.get("bravl_pad", 0))
             return
         self.web_service("POST", body)
 
@@ -174,6 +175,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 b"Content-Type: " + content_type.encode() + b"\r\n\r\n" + body)
             entry["parts"] = read_parts(message)
         log(entry)
+        # Holds the web service alone, while discovery and the system query answer at once.
+        time.sleep(config.get("web_delay", 0))
         operation = url.path.rsplit("/", 1)[-1]
         replies = config.get("replies", {})
         if operation in replies:
