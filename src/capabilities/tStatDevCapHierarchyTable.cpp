@@ -1,6 +1,5 @@
 #include <qzorvex/tStatDevCapHierarchyTable.h>
 #include <qzplatform/home.h>
-#include <qzplatform/module.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,12 +9,13 @@
 #include <unordered_set>
 
 #include "foundation/operation.h"
+#include "foundation/qzabex/quarks/tLibrary.h"
 
 namespace nQZORVEX100 {
 namespace {
 
 namespace fs = std::filesystem;
-using nQZPlatform::tModule;
+using nQZABEX000::tLibrary;
 
 constexpr tErrorUnit kUnit{"tStatDevCapHierarchyTable"};
 constexpr char16_t kNoContext[] = u"";
@@ -23,7 +23,7 @@ constexpr char16_t kNoContext[] = u"";
 constexpr size_t kBucketHint = 100;
 
 struct tEntry {
-  const tModule* library;
+  const tLibrary* library;
   tGetAllClasses* getAllClasses;
   tGetClassAttribute* getClassAttribute;
   tGetFileAttribute* getFileAttribute;
@@ -54,7 +54,7 @@ std::vector<fs::path> capabilityFilesIn(const fs::path& folder, tStatus2& status
 }  // namespace
 
 struct tStatDevCapHierarchyTable::tData {
-  std::vector<std::unique_ptr<tModule>> libraries;
+  std::vector<std::unique_ptr<tLibrary>> libraries;
   std::vector<_GUID> allClasses;
   std::unordered_map<_GUID, tEntry> entries{kBucketHint};
   std::unordered_map<_GUID, _GUID> parents{kBucketHint};
@@ -92,19 +92,25 @@ void tStatDevCapHierarchyTable::tData::loadFolder(const fs::path& folder, const 
 }
 
 void tStatDevCapHierarchyTable::tData::loadFile(const fs::path& file, tStatus2& status) {
-  auto module = std::make_unique<tModule>(tModule::load(file));
-  if (!*module) return kUnit.raise(status, kErrorLibraryLoad, 857);
-  tModule& library = *libraries.emplace_back(std::move(module));
+  auto library = std::make_unique<tLibrary>();
+  nQZABEX000::tStatus record;
+  library->load(file.u16string(), record);
+  if (!library->isLoaded()) return kUnit.raise(status, kErrorLibraryLoad, 857);
+  tLibrary& loaded = *libraries.emplace_back(std::move(library));
 
-  auto* getAllClasses = library.find<tGetAllClasses>("getAllClasses");
+  const auto find = [&](const char* name) {
+    nQZABEX000::tStatus lookup;
+    return loaded.getSymbol(name, lookup);
+  };
+  auto* getAllClasses = reinterpret_cast<tGetAllClasses*>(find("getAllClasses"));
   if (getAllClasses == nullptr) {
-    library.unload();
+    loaded.unload(record);
     return kUnit.raise(status, kErrorLibraryLoad, 882);
   }
-  auto* getClassAttribute = library.find<tGetClassAttribute>("getClassAttribute");
-  auto* getFileAttribute = library.find<tGetFileAttribute>("getFileAttribute");
+  auto* getClassAttribute = reinterpret_cast<tGetClassAttribute*>(find("getClassAttribute"));
+  auto* getFileAttribute = reinterpret_cast<tGetFileAttribute*>(find("getFileAttribute"));
   if (getClassAttribute == nullptr || getFileAttribute == nullptr) {
-    library.unload();
+    loaded.unload(record);
     return kUnit.raise(status, kErrorOldCapabilityFile, 902);
   }
 
@@ -117,7 +123,7 @@ void tStatDevCapHierarchyTable::tData::loadFile(const fs::path& file, tStatus2& 
   allClasses.insert(allClasses.end(), classes.begin(), classes.end());
 
   for (const _GUID& classID : classes) {
-    entries.try_emplace(classID, tEntry{&library, getAllClasses, getClassAttribute, getFileAttribute});
+    entries.try_emplace(classID, tEntry{&loaded, getAllClasses, getClassAttribute, getFileAttribute});
     u32 type = 0;
     u32 size = kScalarSize;
     const void* parent = getClassAttribute(&classID, kNoContext, kParentClassAttribute, &type, &size);
@@ -142,8 +148,10 @@ tStatDevCapHierarchyTable::tStatDevCapHierarchyTable(tStatus2& status) : _data(s
 
 void tStatDevCapHierarchyTable::destroy(tStatus2& status) noexcept {
   if (!_data) return;
-  for (const std::unique_ptr<tModule>& library : _data->libraries) {
-    if (!library->unload()) kUnit.raise(status, kErrorLibraryLoad, 47);
+  for (const std::unique_ptr<tLibrary>& library : _data->libraries) {
+    nQZABEX000::tStatus record;
+    library->unload(record);
+    if (record.code < 0) kUnit.raise(status, kErrorLibraryLoad, 47);
   }
   _data.reset();
 }

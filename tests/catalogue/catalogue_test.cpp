@@ -163,13 +163,17 @@ TEST(Catalogue, InstalledFilesHoldEverySampleProductWithoutAMistake) {
     std::string_view name;
     u32 number;
     size_t parts;
-  } products[] = {{"Ketra-16", 0x7101, 28}, {"Ketra-64X", 0x7102, 64}, {"Pelta-8U", 0x7201, 8},
-                  {"Lumio-N4", 0x7301, 4},  {"Zarvo-1", 0x7401, 0},    {"SW-32", 0x7501, 0},
-                  {"RQ-6", 0x7601, 0},      {"TN-3", 0x7602, 0},       {"KVOR-4", 0x7701, 0},
-                  {"KVOR-AI4", 0x7711, 4},  {"KVOR-DIO8", 0x7712, 2},  {"VELD-C5A", 0x7801, 0},
-                  {"VELD-C5B", 0x7802, 0},  {"VELD-M7A", 0x7811, 0},   {"VELD-M7E", 0x7815, 0},
-                  {"VELD-D16", 0x7820, 8},  {"ZEB-C17", 0x7901, 0},    {"ZEB-AI1", 0x7911, 0},
-                  {"ZEB-FT1", 0x7917, 0},   {"ZEB-PS9", 0x7920, 0},    {"TEDS-C8", 0x7A01, 0}};
+  } products[] = {
+      {"Ketra-16", 0x7101, 28}, {"Ketra-64X", 0x7102, 64}, {"Pelta-8U", 0x7201, 8},  {"Lumio-N4", 0x7301, 4},
+      {"Zarvo-1", 0x7401, 0},   {"SW-32", 0x7501, 0},      {"RQ-6", 0x7601, 0},      {"TN-3", 0x7602, 0},
+      {"KVOR-4", 0x7701, 0},    {"KVOR-AI4", 0x7711, 4},   {"KVOR-DIO8", 0x7712, 2}, {"VELD-C5A", 0x7801, 0},
+      {"VELD-C5B", 0x7802, 0},  {"VELD-M7A", 0x7811, 0},   {"VELD-M7B", 0x7812, 0},  {"VELD-M7C", 0x7813, 0},
+      {"VELD-M7D", 0x7814, 0},  {"VELD-M7E", 0x7815, 0},   {"VELD-D16", 0x7820, 8},  {"ZEB-C17", 0x7901, 0},
+      {"ZEB-AI1", 0x7911, 0},   {"ZEB-AI2", 0x7912, 0},    {"ZEB-AI3", 0x7913, 0},   {"ZEB-AO1", 0x7914, 0},
+      {"ZEB-DIO1", 0x7915, 0},  {"ZEB-CTR1", 0x7916, 0},   {"ZEB-FT1", 0x7917, 0},   {"ZEB-PS9", 0x7920, 0},
+      {"TEDS-C8", 0x7A01, 0}};
+  // The accessories have no product number.
+  for (const std::string_view name : {"TB-68", "TB-TEDS", "VELD-TB1"}) EXPECT_NE(classNamed(read.files, name), nullptr);
   for (const auto& p : products) {
     const tCatalogueClass* product = classNamed(read.files, p.name);
     ASSERT_NE(product, nullptr) << p.name;

@@ -72,6 +72,29 @@ TEST(Storage, GivesANewObjectItsOwnPartsAndItsClassDefaults) {
             codeOfResult(kKSVUnknownClass));
 }
 
+TEST(Storage, OpensTheListedScalesByGUIDAndFindsThemByNoQuery) {
+  constexpr _GUID kScaleListCLSID = nQZPlatform::guid("AC47AE22-4971-3C17-A806-8D50C5A978DF");
+  constexpr _GUID kScalesCLSID = nQZPlatform::guid("09D6A476-DE90-4503-A500-58F1B673AAFD");
+  constexpr nQZPlatform::tListAttribute kListedScales{0xEEC0000A};
+  constexpr nQZPlatform::tTextAttribute kScaleName{0xB8C00019};
+  tStatus2 status;
+  std::vector<_GUID> listed;
+  for (const IksvObjectEZPtr& scale : openStorage().openClass(kScaleListCLSID, status).get(kListedScales, status)) {
+    listed.push_back(scale.guid(status));
+  }
+  ASSERT_EQ(listed.size(), 2u);
+
+  // The same GUIDs in every configuration and process, since they are the catalogue's.
+  const IksvStorageEZPtr storage = openStorage(offlineURL(scratchDirectory() / "scales.db"));
+  const IksvObjectEZPtr scale = storage.open(listed[1], status);
+  EXPECT_EQ(scale.get(kScaleName, status), u"Degrees Fahrenheit");
+  EXPECT_TRUE(scale.isA(kScalesCLSID, status));
+  EXPECT_EQ(storage.runQuery(kScalesCLSID, {}, status), std::vector<_GUID>{});
+  ASSERT_TRUE(status.ok());
+  EXPECT_EQ(codeOf(&IksvObjectEZPtr::set<std::u16string>, scale, kScaleName, u"Mine"), codeOfResult(E_ACCESSDENIED));
+  EXPECT_EQ(codeOf(&IksvStorageEZPtr::destroy, storage, listed[0]), codeOfResult(E_ACCESSDENIED));
+}
+
 TEST(Storage, KeepsEveryKindOfValueAndRefusesCallsOfAnotherType) {
   const std::u16string url = offlineURL(scratchDirectory() / "values.db");
   tStatus2 status;
@@ -291,6 +314,14 @@ TEST(Storage, FindsObjectsInOrderOfCreationAndComparesTextsWithoutCase) {
   EXPECT_EQ(storage.runQuery(kPhysicalChannelCLSID, {}, status).size(), 3 * 28u);
   EXPECT_TRUE(status.ok());
 
+  // What a commit deleted, another configuration no longer finds, and the order of the rest holds.
+  storage.destroy(devices[1], status);
+  storage.create(kKetra16, status).copyGUIDTo(devices[1], status);
+  EXPECT_EQ(storage.runQuery(kKetra16, {}, status), (std::vector<_GUID>{devices[0], devices[2], devices[1]}));
+  storage.commit(status);
+  EXPECT_EQ(openStorage().runQuery(kKetra16, {}, status), (std::vector<_GUID>{devices[0], devices[2], devices[1]}));
+  EXPECT_TRUE(status.ok());
+
   tRef<IksvQuery> query;
   EXPECT_EQ(storage->createQuery(nQZPlatform::guid("00000000-0000-0000-0000-000000000001"), 1, 0, query.out()),
             kKSVUnknownClass);
@@ -428,13 +459,31 @@ TEST(Storage, HandsAPostedBlockToItsReceiverOnceThePostersChangesAreCommitted) {
   storage.revert(status);
   storage.commit(status);
   EXPECT_EQ(loader.blocks.size(), 2u);
+
+  // The loader takes the blocks of the local configuration; an offline storage has none, and drops them.
+  EXPECT_EQ(post(openStorage(offlineURL(scratchDirectory() / "offline.db")), 4), S_OK);
+  EXPECT_EQ(loader.blocks.size(), 2u);
   EXPECT_EQ(receivers->setReceiver(IksvStorageExtension::kDeviceLoader, nullptr), S_OK);
 }
 
 TEST(Storage, ServesOneConfigurationToSeveralThreadsAtOnce) {
   const IksvStorageEZPtr storage = openStorage();
+  tStatus2 setUp;
+  const IksvObjectEZPtr committed = storage.create(kKetra16, setUp);
+  committed.set(kNumber, 7u, setUp);
+  storage.commit(setUp);
+  ASSERT_TRUE(setUp.ok());
+
   std::vector<std::thread> threads;
   std::atomic<int> failures{0};
+  // A thread that only reads, while the others change and commit.
+  threads.emplace_back([&] {
+    tStatus2 status;
+    for (int i = 0; i < 500; ++i) {
+      if (storage.open(committed.guid(status), status).get(kNumber, status) != 7) ++failures;
+    }
+    if (!status.ok()) ++failures;
+  });
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {
       tStatus2 status;
@@ -453,6 +502,7 @@ TEST(Storage, ServesOneConfigurationToSeveralThreadsAtOnce) {
   EXPECT_EQ(failures, 0);
   tStatus2 status;
   EXPECT_EQ(openStorage().runQuery(kChangeCounterCLSID, {}, status).size(), 200u);
+  EXPECT_EQ(openStorage().open(committed.guid(status), status).get(kNumber, status), 7u);
 }
 
 }  // namespace

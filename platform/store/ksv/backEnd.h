@@ -53,21 +53,25 @@ struct tStep {
   u64 seenRevision = 0;
 };
 
-// Everything that a storage holds, for a mirror that starts.
-struct tSnapshot {
-  struct tObject {
-    _GUID id{};
-    _GUID classID{};
-    u64 sequence = 0;
-    struct tEntry {
-      u32 attribute = 0;
-      tValue value;
-      u64 revision = 0;
-    };
-    std::vector<tEntry> values;
-  };
+// One stored value, with the revision of the commit that wrote it.
+struct tEntry {
+  u32 attribute = 0;
+  tValue value;
   u64 revision = 0;
-  std::vector<tObject> objects;
+};
+
+// Takes what a storage holds, for a mirror that starts: first every object in order of creation, then the values of
+// each object, the objects again in that order. Nothing is kept in between, since a large storage would be held twice.
+class tLoader {
+ public:
+  // Comes first: how many objects follow.
+  virtual void expect(size_t objects) = 0;
+  virtual void object(const _GUID& id, const _GUID& classID, u64 sequence) = 0;
+  // Of the object with that sequence, which came before.
+  virtual void value(u64 sequence, tEntry entry) = 0;
+
+ protected:
+  ~tLoader() = default;
 };
 
 class tBackEnd {
@@ -76,7 +80,9 @@ class tBackEnd {
 
   // Names the storage among all that the machine may open, for the block of shared memory that carries its revision.
   virtual std::string identity() const = 0;
-  virtual HRESULT load(tSnapshot& snapshot) = 0;
+  // Hands everything to `loader` and gives the revision that it has reached. On a failure the loader has been handed
+  // part of it.
+  virtual HRESULT load(tLoader& loader, u64& revision) = 0;
   // The commits after `revision`, oldest first.
   virtual HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) = 0;
   // Applies the steps as one commit. `caughtUp` gets the commits after `revision` that came before it, and `mine` what

@@ -81,9 +81,9 @@ HRESULT tConfiguration::getURL(char16_t** url) noexcept {
   return *url != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
-bool tConfiguration::look(const _GUID& id, tView& view) const {
+bool tConfiguration::look(const _GUID& id, tView& view, bool withPending) const {
   view = {};
-  const auto pending = _pending.find(id);
+  const auto pending = withPending ? _pending.find(id) : _pending.end();
   if (pending != _pending.end()) {
     if (pending->second.deleted) return false;
     view.pending = &pending->second;
@@ -106,9 +106,20 @@ bool tConfiguration::look(const _GUID& id, tView& view) const {
   return false;
 }
 
-bool tConfiguration::exists(const _GUID& id) const {
+bool tConfiguration::exists(const _GUID& id, bool withPending) const {
   tView view;
-  return look(id, view);
+  return look(id, view, withPending);
+}
+
+tConfiguration::tPendingObject& tConfiguration::pendingOf(const _GUID& id) {
+  _hasPending.store(true, std::memory_order_release);
+  return _pending[id];
+}
+
+void tConfiguration::dropPending() {
+  _pending.clear();
+  _createdOrder.clear();
+  _hasPending.store(false, std::memory_order_release);
 }
 
 tValue tConfiguration::valueOf(const tView& view, u32 attribute) const {
@@ -148,10 +159,10 @@ tValue tConfiguration::valueOf(const tView& view, u32 attribute) const {
 
 std::optional<_GUID> tConfiguration::classOf(const _GUID& id) {
   _mirror->refresh();
-  std::lock_guard lock(_lock);
+  const tReading reading(*this);
   std::shared_lock data(_mirror->data());
   tView view;
-  if (!look(id, view)) return std::nullopt;
+  if (!look(id, view, reading.withPending)) return std::nullopt;
   return view.classID;
 }
 
@@ -162,17 +173,17 @@ HRESULT tConfiguration::read(const _GUID& id, tKSVAttributeID attribute, tKind k
     _mirror->refresh();
     tValue value;
     {
-      std::lock_guard lock(_lock);
+      const tReading reading(*this);
       std::shared_lock data(_mirror->data());
       tView view;
-      if (!look(id, view)) return kKSVNoSuchObject;
+      if (!look(id, view, reading.withPending)) return kKSVNoSuchObject;
       value = valueOf(view, attribute);
       // What was deleted is out of every reference and list.
-      if (auto* reference = std::get_if<tReference>(&value); reference != nullptr && !exists(reference->id)) {
+      const auto gone = [&](const _GUID& member) { return !exists(member, reading.withPending); };
+      if (auto* reference = std::get_if<tReference>(&value); reference != nullptr && gone(reference->id)) {
         reference->id = {};
       }
-      if (auto* list = std::get_if<tList>(&value))
-        std::erase_if(*list, [&](const _GUID& member) { return !exists(member); });
+      if (auto* list = std::get_if<tList>(&value)) std::erase_if(*list, gone);
     }
     return use(value);
   });
@@ -187,7 +198,7 @@ HRESULT tConfiguration::write(const _GUID& id, tKSVAttributeID attribute, tKind 
     tView view;
     if (!look(id, view)) return kKSVNoSuchObject;
     if (view.node != nullptr) return E_ACCESSDENIED;
-    tPendingValue& pending = _pending[id].values[attribute];
+    tPendingValue& pending = pendingOf(id).values[attribute];
     if (kind == tKind::kList && !pending.replacesList) {
       pending.replacesList = true;
       const tMirror::tEntry* entry = view.record != nullptr ? view.record->find(attribute) : nullptr;
@@ -211,7 +222,7 @@ HRESULT tConfiguration::addToList(const _GUID& id, tKSVAttributeID attribute, co
     tList current = std::get<tList>(valueOf(view, attribute));
     std::erase_if(current, [&](const _GUID& held) { return !exists(held); });
     if (std::find(current.begin(), current.end(), member) != current.end()) return S_OK;
-    tPendingValue& pending = _pending[id].values[attribute];
+    tPendingValue& pending = pendingOf(id).values[attribute];
     if (pending.whole) {
       std::get<tList>(*pending.whole).push_back(member);
     } else {
@@ -232,7 +243,7 @@ HRESULT tConfiguration::removeFromList(const _GUID& id, tKSVAttributeID attribut
     if (view.node != nullptr) return E_ACCESSDENIED;
     tList current = std::get<tList>(valueOf(view, attribute));
     if (!exists(member) || std::find(current.begin(), current.end(), member) == current.end()) return E_INVALIDARG;
-    tPendingValue& pending = _pending[id].values[attribute];
+    tPendingValue& pending = pendingOf(id).values[attribute];
     if (pending.whole) {
       std::erase(std::get<tList>(*pending.whole), member);
     } else {
@@ -244,7 +255,7 @@ HRESULT tConfiguration::removeFromList(const _GUID& id, tKSVAttributeID attribut
 
 _GUID tConfiguration::createFrom(const tNode& node, bool copyValues) {
   const _GUID id = nQZPlatform::generateGUID();
-  tPendingObject& object = _pending[id];
+  tPendingObject& object = pendingOf(id);
   object.created = true;
   object.classID = node.classID;
   _createdOrder.push_back(id);
@@ -286,7 +297,7 @@ _GUID tConfiguration::copyFrom(const _GUID& id, std::map<_GUID, _GUID>& copies) 
   const _GUID made = nQZPlatform::generateGUID();
   copies[id] = made;
   {
-    tPendingObject& object = _pending[made];
+    tPendingObject& object = pendingOf(made);
     object.created = true;
     object.classID = view.classID;
     _createdOrder.push_back(made);
@@ -303,7 +314,7 @@ _GUID tConfiguration::copyFrom(const _GUID& id, std::map<_GUID, _GUID>& copies) 
         for (_GUID& member : *list) member = copyFrom(member, copies);
       }
     }
-    tPendingValue& pending = _pending[made].values[attribute];
+    tPendingValue& pending = pendingOf(made).values[attribute];
     pending.replacesList = std::holds_alternative<tList>(value);
     pending.whole = std::move(value);
   }
@@ -398,8 +409,7 @@ HRESULT tConfiguration::commit(u32, IUnknown** result) noexcept {
     if (!_pending.empty()) {
       if (const HRESULT written = _mirror->commit(steps()); written < 0) return written;
     }
-    _pending.clear();
-    _createdOrder.clear();
+    dropPending();
     blocks = std::move(_blocks);
     _blocks.clear();
     return S_OK;
@@ -410,8 +420,7 @@ HRESULT tConfiguration::commit(u32, IUnknown** result) noexcept {
 
 HRESULT tConfiguration::revert() noexcept {
   std::lock_guard lock(_lock);
-  _pending.clear();
-  _createdOrder.clear();
+  dropPending();
   // A block waits for changes that will now never be committed.
   _blocks.clear();
   return S_OK;
@@ -447,7 +456,7 @@ HRESULT tConfiguration::deleteObject(const _GUID& id, IUnknown** result) noexcep
       std::erase(_createdOrder, id);
       return S_OK;
     }
-    tPendingObject& object = _pending[id];
+    tPendingObject& object = pendingOf(id);
     object.values.clear();
     object.deleted = true;
     return S_OK;
@@ -459,11 +468,11 @@ HRESULT tConfiguration::openObject(const _GUID& id, IksvObject** object) noexcep
   *object = nullptr;
   _mirror->refresh();
   {
-    std::lock_guard lock(_lock);
+    const tReading reading(*this);
     std::shared_lock data(_mirror->data());
     tView view;
     // A class object is reached through getClassObject.
-    if (!look(id, view) || (view.node != nullptr && view.node->isClass)) return kKSVNoSuchObject;
+    if (!look(id, view, reading.withPending) || (view.node != nullptr && view.node->isClass)) return kKSVNoSuchObject;
   }
   *object = makeObject(*this, id);
   return *object != nullptr ? S_OK : E_OUTOFMEMORY;
@@ -476,7 +485,7 @@ HRESULT tConfiguration::matches(tQuery& query, std::vector<_GUID>& found) {
   const std::vector<_GUID>& family = query.derived ? info->family : only;
 
   _mirror->refresh();
-  std::lock_guard lock(_lock);
+  const tReading reading(*this);
   std::shared_lock data(_mirror->data());
   std::vector<std::pair<u64, _GUID>> candidates;
   for (const _GUID& classID : family) {
@@ -484,15 +493,25 @@ HRESULT tConfiguration::matches(tQuery& query, std::vector<_GUID>& found) {
       candidates.insert(candidates.end(), objects->begin(), objects->end());
   }
   if (family.size() > 1) std::sort(candidates.begin(), candidates.end());
-  for (const _GUID& id : _createdOrder) {
-    const _GUID& classID = _pending.at(id).classID;
-    if (query.derived ? classes().isDerived(classID, query.classID) : classID == query.classID) {
-      candidates.emplace_back(~u64{0}, id);
+  // Without pending changes nothing is created, and a committed object without conditions is a match as it is: so
+  // such a query costs what it finds, and nothing for each object that it passes.
+  const bool unconditional = query.conditions.empty();
+  if (!reading.withPending && unconditional) {
+    found.reserve(candidates.size());
+    for (const auto& [sequence, id] : candidates) found.push_back(id);
+    return S_OK;
+  }
+  if (reading.withPending) {
+    for (const _GUID& id : _createdOrder) {
+      const _GUID& classID = _pending.at(id).classID;
+      if (query.derived ? classes().isDerived(classID, query.classID) : classID == query.classID) {
+        candidates.emplace_back(~u64{0}, id);
+      }
     }
   }
   for (const auto& [sequence, id] : candidates) {
     tView view;
-    if (!look(id, view)) continue;
+    if (!look(id, view, reading.withPending)) continue;
     const bool meets = std::all_of(query.conditions.begin(), query.conditions.end(), [&](const auto& condition) {
       const tValue value = valueOf(view, condition.attribute);
       if (const auto* text = std::get_if<std::u16string>(&value)) {

@@ -92,15 +92,32 @@ class tConfiguration final : public IksvConfiguration,
     const tMirror::tRecord* record = nullptr;
     const tPendingObject* pending = nullptr;
   };
+  // What a reader holds: the configuration's lock, when it has pending changes to look at.
+  class tReading {
+   public:
+    explicit tReading(tConfiguration& configuration)
+        : withPending(configuration._hasPending.load(std::memory_order_acquire)),
+          _lock(configuration._lock, std::defer_lock) {
+      if (withPending) _lock.lock();
+    }
+    const bool withPending;
+
+   private:
+    std::unique_lock<std::recursive_mutex> _lock;
+  };
   struct tBlock {
     u32 flags = 0;
     _GUID receiver{};
     std::vector<u8> bytes;
   };
 
-  bool look(const _GUID& id, tView& view) const;
+  // A reader that holds no lock passes withPending false, and then nothing here touches the pending changes.
+  bool look(const _GUID& id, tView& view, bool withPending = true) const;
   tValue valueOf(const tView& view, u32 attribute) const;
-  bool exists(const _GUID& id) const;
+  bool exists(const _GUID& id, bool withPending = true) const;
+  // The place for the object's changes. Any change is made through it, with _lock held.
+  tPendingObject& pendingOf(const _GUID& id);
+  void dropPending();
   std::vector<tStep> steps() const;
   _GUID createFrom(const tNode& node, bool copyValues);
   _GUID copyFrom(const _GUID& id, std::map<_GUID, _GUID>& copies);
@@ -112,6 +129,9 @@ class tConfiguration final : public IksvConfiguration,
   const std::u16string _url;
 
   std::recursive_mutex _lock;
+  // False while nothing is pending. Then no thread reads or changes _pending, so a reader sees only what is committed
+  // and needs no lock of the configuration's.
+  std::atomic<bool> _hasPending{false};
   std::unordered_map<_GUID, tPendingObject> _pending;
   std::vector<_GUID> _createdOrder;
   std::vector<tBlock> _blocks;

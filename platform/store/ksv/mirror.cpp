@@ -10,6 +10,7 @@
 #include <climits>
 #include <ctime>
 #include <filesystem>
+#include <unordered_set>
 
 #include "configuration.h"
 #include "storeCatalogue.h"
@@ -80,18 +81,47 @@ tMirror::~tMirror() {
 HRESULT tMirror::start() {
   _shared = static_cast<tShared*>(nQZPlatform::openSharedMemory("ksv-" + _backEnd->identity(), sizeof(tShared)));
 
-  tSnapshot snapshot;
-  if (const HRESULT result = _backEnd->load(snapshot); result < 0) return result;
-  for (auto& object : snapshot.objects) {
-    tRecord& record = _records[object.id];
-    record.classID = object.classID;
-    record.sequence = object.sequence;
-    record.entries.reserve(object.values.size());
-    for (auto& value : object.values)
-      record.entries.push_back({value.attribute, std::move(value.value), value.revision});
-    _byClass[object.classID].emplace(object.sequence, object.id);
-  }
-  _revision = snapshot.revision;
+  // Both passes come in the order of creation, so the values find their objects by walking along.
+  class tFromBackEnd final : public tLoader {
+   public:
+    explicit tFromBackEnd(tMirror& mirror) : _mirror(mirror) {}
+
+    void expect(size_t objects) override {
+      _mirror._records.reserve(objects);
+      _inOrder.reserve(objects);
+    }
+
+    void object(const _GUID& id, const _GUID& classID, u64 sequence) override {
+      tRecord& record = _mirror._records[id];
+      record.classID = classID;
+      record.sequence = sequence;
+      if (_ofLastClass == nullptr || _lastClass != classID) {
+        _lastClass = classID;
+        _ofLastClass = &_mirror._byClass[classID];
+      }
+      // The objects come in order of creation.
+      _ofLastClass->emplace_back(sequence, id);
+      _inOrder.push_back(&record);
+    }
+
+    void value(u64 sequence, tEntry entry) override {
+      while (_next < _inOrder.size() && _inOrder[_next]->sequence < sequence) ++_next;
+      if (_next == _inOrder.size() || _inOrder[_next]->sequence != sequence) return;
+      _inOrder[_next]->entries.push_back(std::move(entry));
+    }
+
+   private:
+    tMirror& _mirror;
+    _GUID _lastClass{};
+    tClassIndex* _ofLastClass = nullptr;
+    std::vector<tRecord*> _inOrder;
+    size_t _next = 0;
+  };
+
+  tFromBackEnd loader(*this);
+  u64 revision = 0;
+  if (const HRESULT result = _backEnd->load(loader, revision); result < 0) return result;
+  _revision = revision;
   return S_OK;
 }
 
@@ -114,7 +144,7 @@ const tMirror::tRecord* tMirror::find(const _GUID& id) const {
   return found == _records.end() ? nullptr : &found->second;
 }
 
-const std::map<u64, _GUID>* tMirror::ofClass(const _GUID& classID) const {
+const tMirror::tClassIndex* tMirror::ofClass(const _GUID& classID) const {
   const auto found = _byClass.find(classID);
   return found == _byClass.end() ? nullptr : &found->second;
 }
@@ -122,13 +152,19 @@ const std::map<u64, _GUID>* tMirror::ofClass(const _GUID& classID) const {
 void tMirror::take(const tCommitted& commit, bool announce) {
   if (commit.revision <= _revision) return;
   std::vector<tEvent> events;
+  // A commit may make thousands of objects, so whether one is new, or already counted as changed, is looked up.
+  std::unordered_set<_GUID> announced;
   {
     std::unique_lock lock(_data);
     for (const auto& created : commit.created) {
+      announced.insert(created.id);
       tRecord& record = _records[created.id];
       record.classID = created.classID;
       record.sequence = created.sequence;
-      _byClass[created.classID].emplace(created.sequence, created.id);
+      tClassIndex& index = _byClass[created.classID];
+      // Newer objects come last, so this is an append.
+      index.emplace(std::upper_bound(index.begin(), index.end(), std::pair(created.sequence, created.id)),
+                    created.sequence, created.id);
       events.push_back({IksvStorageObserver::kCreated, created.id, created.classID});
     }
     for (const auto& write : commit.writes) {
@@ -143,19 +179,21 @@ void tMirror::take(const tCommitted& commit, bool announce) {
       } else {
         entries.insert(place, {write.attribute, write.value, commit.revision});
       }
-      const bool isNew = std::any_of(commit.created.begin(), commit.created.end(),
-                                     [&](const auto& created) { return created.id == write.object; });
-      const bool counted = std::any_of(events.begin(), events.end(), [&](const tEvent& event) {
-        return event.object == write.object && event.kind == IksvStorageObserver::kChanged;
-      });
-      if (!isNew && !counted) events.push_back({IksvStorageObserver::kChanged, write.object, found->second.classID});
+      if (announced.insert(write.object).second) {
+        events.push_back({IksvStorageObserver::kChanged, write.object, found->second.classID});
+      }
     }
+    // Each index of a class is rewritten once, however many of its objects go.
+    std::unordered_map<_GUID, std::unordered_set<u64>> gone;
     for (const auto& deleted : commit.deleted) {
       const auto found = _records.find(deleted.id);
       if (found == _records.end()) continue;
-      _byClass[found->second.classID].erase(found->second.sequence);
+      gone[found->second.classID].insert(found->second.sequence);
       _records.erase(found);
       events.push_back({IksvStorageObserver::kDeleted, deleted.id, deleted.classID});
+    }
+    for (const auto& [classID, sequences] : gone) {
+      std::erase_if(_byClass[classID], [&](const auto& entry) { return sequences.contains(entry.first); });
     }
     _revision = commit.revision;
   }

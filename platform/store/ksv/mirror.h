@@ -31,11 +31,7 @@ class tConfiguration;
 
 class tMirror {
  public:
-  struct tEntry {
-    u32 attribute = 0;
-    tValue value;
-    u64 revision = 0;
-  };
+  using tEntry = nQZStore::tEntry;
   struct tRecord {
     _GUID classID{};
     u64 sequence = 0;
@@ -60,8 +56,9 @@ class tMirror {
 
   std::shared_mutex& data() { return _data; }
   const tRecord* find(const _GUID& id) const;
-  // The objects of exactly that class, by order of creation.
-  const std::map<u64, _GUID>* ofClass(const _GUID& classID) const;
+  // The sequence and GUID of each object of exactly one class, by order of creation.
+  using tClassIndex = std::vector<std::pair<u64, _GUID>>;
+  const tClassIndex* ofClass(const _GUID& classID) const;
 
   // Applies the steps as one commit, atomically and durably. On a failure nothing has changed.
   HRESULT commit(const std::vector<tStep>& steps);
@@ -113,7 +110,7 @@ class tMirror {
   std::mutex _writer;
   std::shared_mutex _data;
   std::unordered_map<_GUID, tRecord> _records;
-  std::unordered_map<_GUID, std::map<u64, _GUID>> _byClass;
+  std::unordered_map<_GUID, tClassIndex> _byClass;
   std::atomic<u64> _revision{0};
 
   tShared* _shared = nullptr;

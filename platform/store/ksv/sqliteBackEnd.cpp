@@ -195,9 +195,9 @@ class tSQLiteBackEnd final : public tBackEnd {
 
   std::string identity() const override { return _identity; }
 
-  HRESULT load(tSnapshot& snapshot) override {
-    snapshot = {};
-    const HRESULT result = readAll(snapshot);
+  HRESULT load(tLoader& loader, u64& revision) override {
+    revision = 0;
+    const HRESULT result = readAll(loader, revision);
     if (result >= 0 || result == E_OUTOFMEMORY) return result;
     return refuse("is damaged: " + std::string(sqlite3_errmsg(_database)));
   }
@@ -247,6 +247,7 @@ class tSQLiteBackEnd final : public tBackEnd {
   enum tWhich {
     kRevision,
     kSetRevision,
+    kObjectCount,
     kAllObjects,
     kAllValues,
     kCreatedSince,
@@ -278,9 +279,10 @@ class tSQLiteBackEnd final : public tBackEnd {
     static constexpr std::array<const char*, kCount> kSQL = {
         "SELECT revision FROM state",
         "UPDATE state SET revision = ?1",
+        "SELECT count(*) FROM objects",
         "SELECT sequence, id, class FROM objects ORDER BY sequence",
         "SELECT object, attribute, value, revision FROM attributes ORDER BY object, attribute",
-        "SELECT id, class, sequence, created FROM objects WHERE created > ?1 ORDER BY sequence",
+        "SELECT id, class, sequence, created FROM objects WHERE created > ?1 ORDER BY created, sequence",
         "SELECT o.id, a.attribute, a.value, a.revision FROM attributes AS a JOIN objects AS o ON o.sequence = a.object "
         "WHERE a.revision > ?1",
         "SELECT id, class, revision FROM deleted WHERE revision > ?1",
@@ -353,35 +355,37 @@ class tSQLiteBackEnd final : public tBackEnd {
     return S_OK;
   }
 
-  HRESULT readAll(tSnapshot& snapshot) {
+  HRESULT readAll(tLoader& loader, u64& revision) {
     if (exec("BEGIN") != SQLITE_OK) return failure();
-    HRESULT result = currentRevision(snapshot.revision);
-    if (result >= 0) result = readObjects(snapshot);
+    HRESULT result = currentRevision(revision);
+    if (result >= 0) result = readObjects(loader);
     exec(result < 0 ? "ROLLBACK" : "COMMIT");
     return result;
   }
 
-  HRESULT readObjects(tSnapshot& snapshot) {
+  HRESULT readObjects(tLoader& loader) {
+    {
+      tRun count(_statements[kObjectCount]);
+      if (count->step() != SQLITE_ROW) return failure();
+      loader.expect(static_cast<size_t>(count->number(0)));
+    }
     tRun objects(_statements[kAllObjects]);
     int code = SQLITE_ROW;
     while ((code = objects->step()) == SQLITE_ROW) {
-      tSnapshot::tObject& object = snapshot.objects.emplace_back();
-      object.sequence = static_cast<u64>(objects->number(0));
-      if (!objects->guid(1, object.id) || !objects->guid(2, object.classID)) return E_FAIL;
+      _GUID id{};
+      _GUID classID{};
+      if (!objects->guid(1, id) || !objects->guid(2, classID)) return E_FAIL;
+      loader.object(id, classID, static_cast<u64>(objects->number(0)));
     }
     if (code != SQLITE_DONE) return failure(code);
 
-    // Both come in the order of sequence, so one pass joins them.
     tRun values(_statements[kAllValues]);
-    size_t next = 0;
     while ((code = values->step()) == SQLITE_ROW) {
-      const u64 sequence = static_cast<u64>(values->number(0));
-      while (next < snapshot.objects.size() && snapshot.objects[next].sequence < sequence) ++next;
-      if (next == snapshot.objects.size() || snapshot.objects[next].sequence != sequence) continue;
-      auto& entry = snapshot.objects[next].values.emplace_back();
+      tEntry entry;
       entry.attribute = static_cast<u32>(values->number(1));
       entry.revision = static_cast<u64>(values->number(3));
       if (!values->value(2, kindOf(entry.attribute), entry.value)) return E_FAIL;
+      loader.value(static_cast<u64>(values->number(0)), std::move(entry));
     }
     return code == SQLITE_DONE ? S_OK : failure(code);
   }

@@ -1,0 +1,260 @@
+// The store's speed, as figures beside two yardsticks measured in the same run on the same disk: one prepared SQLite
+// point read outside a transaction, and one durable one-row SQLite commit.
+//
+//   store_bench                 runs everything in $QZ_HOME and prints the table
+//   store_bench --list <file>   (used by the table) opens that storage in a fresh process and lists its devices
+#include <benchmark/benchmark.h>
+#include <qzplatform/home.h>
+#include <qzplatform/ksvEZPtr.h>
+#include <qzplatform/module.h>
+#include <qzplatform/registry.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nQZPlatform::tAttribute;
+using nQZWELM100::tStatus2;
+
+constexpr _GUID kKetra16 = nQZPlatform::guid("AF8FA9EB-77DC-50B2-B37A-70874B86BA19");
+constexpr _GUID kDeviceCLSID = nQZPlatform::guid("FD0CEC60-8263-383F-D0AF-C3369715499C");
+constexpr _GUID kChangeCounterCLSID = nQZPlatform::guid("8546CB96-0764-389D-F5FB-F77B9F8F8BC5");
+constexpr nQZPlatform::tTextAttribute kDeviceIdentifier{0xB8C00032};
+constexpr tAttribute<u32> kNumber{0x58C00100};
+
+void fail(const std::string& why) {
+  std::fprintf(stderr, "store_bench: %s\n", why.c_str());
+  std::exit(1);
+}
+
+IksvStorageEZPtr open(const fs::path& file) {
+  static tKSVGetConfiguration* const entry = [] {
+    const auto folder = nQZPlatform::registryPath(R"(Software\Qzarin\Pandrel)", "CurrentKsvPath");
+    if (!folder) return static_cast<tKSVGetConfiguration*>(nullptr);
+    const auto module = nQZPlatform::tModule::load(folder->native() + "ksv.dll");
+    return module ? module.find<tKSVGetConfiguration>("ksvGetConfiguration") : nullptr;
+  }();
+  if (entry == nullptr) fail("the store's module cannot be loaded");
+  const std::string path = file.string();
+  const std::u16string url = u"KSVOFFLINESTORAGE=" + std::u16string(path.begin(), path.end());
+  IksvConfiguration* configuration = nullptr;
+  if (entry(url.c_str(), 0x40, &configuration) < 0) fail("cannot open " + path);
+  IksvStorageEZPtr storage;
+  *storage.out() = configuration;
+  return storage;
+}
+
+// A storage of that many Ketra-16, each with its identifier and a number, and ten objects of another class.
+std::vector<_GUID> fill(const fs::path& file, int devices) {
+  const IksvStorageEZPtr storage = open(file);
+  tStatus2 status;
+  std::vector<_GUID> made;
+  for (int i = 0; i < devices; ++i) {
+    const IksvObjectEZPtr device = storage.create(kKetra16, status);
+    const std::string name = "Dev" + std::to_string(i + 1);
+    device.set(kDeviceIdentifier, std::u16string(name.begin(), name.end()), status);
+    device.set(kNumber, static_cast<u32>(i), status);
+    made.push_back(device.guid(status));
+  }
+  for (int i = 0; i < 10; ++i) storage.create(kChangeCounterCLSID, status);
+  storage.commit(status);
+  if (!status.ok()) fail("cannot fill " + file.string() + ": " + std::to_string(status.code()));
+  return made;
+}
+
+struct tStorages {
+  fs::path bigFile = nQZPlatform::homeDirectory() / "big.db";
+  fs::path smallFile = nQZPlatform::homeDirectory() / "small.db";
+  std::vector<_GUID> bigDevices = fill(bigFile, 1000);
+  std::vector<_GUID> smallDevices = fill(smallFile, 10);
+  IksvStorageEZPtr big = open(bigFile);
+  IksvStorageEZPtr small = open(smallFile);
+};
+
+tStorages& storages() {
+  static tStorages* const made = new tStorages;
+  return *made;
+}
+
+// The yardsticks' own file, beside the storages.
+sqlite3* yardstick() {
+  static sqlite3* const database = [] {
+    sqlite3* opened = nullptr;
+    const fs::path file = nQZPlatform::homeDirectory() / "yardstick.db";
+    if (sqlite3_open(file.c_str(), &opened) != SQLITE_OK) fail("cannot open the yardstick's file");
+    const char* setup =
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS rows(key INTEGER PRIMARY KEY, value BLOB NOT NULL);"
+        "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1000)"
+        "INSERT OR REPLACE INTO rows SELECT k, randomblob(32) FROM n;";
+    if (sqlite3_exec(opened, setup, nullptr, nullptr, nullptr) != SQLITE_OK) fail(sqlite3_errmsg(opened));
+    return opened;
+  }();
+  return database;
+}
+
+sqlite3_stmt* prepare(const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(yardstick(), sql, -1, &statement, nullptr) != SQLITE_OK) fail(sqlite3_errmsg(yardstick()));
+  return statement;
+}
+
+void pointRead(benchmark::State& state) {
+  sqlite3_stmt* read = prepare("SELECT value FROM rows WHERE key = ?1");
+  i64 key = 0;
+  for (auto _ : state) {
+    sqlite3_bind_int64(read, 1, key++ % 1000 + 1);
+    if (sqlite3_step(read) != SQLITE_ROW) fail("the point read found nothing");
+    benchmark::DoNotOptimize(sqlite3_column_bytes(read, 0));
+    sqlite3_reset(read);
+  }
+  sqlite3_finalize(read);
+}
+
+void durableCommit(benchmark::State& state) {
+  sqlite3_stmt* write = prepare("UPDATE rows SET value = randomblob(32) WHERE key = ?1");
+  i64 key = 0;
+  for (auto _ : state) {
+    sqlite3_bind_int64(write, 1, key++ % 1000 + 1);
+    if (sqlite3_step(write) != SQLITE_DONE) fail("the commit failed");
+    sqlite3_reset(write);
+  }
+  sqlite3_finalize(write);
+}
+
+void openAndRead(benchmark::State& state) {
+  const auto& devices = storages().bigDevices;
+  const IksvStorageEZPtr& storage = storages().big;
+  tStatus2 status;
+  size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(storage.open(devices[next++ % devices.size()], status).get(kNumber, status));
+  }
+  if (!status.ok()) fail("reading failed");
+}
+
+void commitOne(benchmark::State& state, bool big) {
+  const IksvStorageEZPtr& storage = big ? storages().big : storages().small;
+  tStatus2 status;
+  const IksvObjectEZPtr device = storage.open((big ? storages().bigDevices : storages().smallDevices)[3], status);
+  u32 value = 0;
+  for (auto _ : state) {
+    device.set(kNumber, ++value, status);
+    storage.commit(status);
+  }
+  if (!status.ok()) fail("committing failed");
+}
+
+void query(benchmark::State& state, bool big) {
+  const IksvStorageEZPtr& storage = big ? storages().big : storages().small;
+  tStatus2 status;
+  for (auto _ : state) benchmark::DoNotOptimize(storage.runQuery(kChangeCounterCLSID, {}, status));
+  if (!status.ok()) fail("the query failed");
+}
+
+// Keeps the time of one operation of each benchmark.
+class tCollector final : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      std::string name = run.benchmark_name();
+      if (const size_t suffix = name.find("/real_time"); suffix != std::string::npos) name.erase(suffix);
+      seconds[name] = run.GetAdjustedRealTime() * 1e-9;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds;
+};
+
+// The child's side of --list: seconds, then resident kibibytes at the peak.
+int listDevices(const char* file) {
+  const auto start = std::chrono::steady_clock::now();
+  const IksvStorageEZPtr storage = open(file);
+  tStatus2 status;
+  size_t named = 0;
+  for (const IksvObjectEZPtr& device : storage.runObjectQuery(kDeviceCLSID, {}, status)) {
+    named += device.get(kDeviceIdentifier, status).empty() ? 0 : 1;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  if (!status.ok() || named != 1000) fail("listing found " + std::to_string(named) + " devices");
+  std::printf("%.9f %ld\n", seconds, usage.ru_maxrss);
+  return 0;
+}
+
+// The best of a few fresh processes.
+std::pair<double, double> listInNewProcess(const char* self) {
+  double best = 1e9;
+  double kibibytes = 0;
+  for (int i = 0; i < 5; ++i) {
+    const std::string command = std::string(self) + " --list '" + storages().bigFile.string() + "'";
+    FILE* child = popen(command.c_str(), "r");
+    double seconds = 0;
+    long resident = 0;
+    if (child == nullptr || std::fscanf(child, "%lf %ld", &seconds, &resident) != 2) fail("the listing failed");
+    pclose(child);
+    if (seconds < best) best = seconds, kibibytes = static_cast<double>(resident);
+  }
+  return {best, kibibytes};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--list") == 0) return listDevices(argv[2]);
+
+  storages();
+  benchmark::RegisterBenchmark("yardstick/point read", pointRead);
+  benchmark::RegisterBenchmark("yardstick/durable commit", durableCommit)->UseRealTime();
+  benchmark::RegisterBenchmark("open by GUID and read", openAndRead);
+  benchmark::RegisterBenchmark("commit among 1000", [](benchmark::State& state) {
+    commitOne(state, true);
+  })->UseRealTime();
+  benchmark::RegisterBenchmark("commit among 10", [](benchmark::State& state) {
+    commitOne(state, false);
+  })->UseRealTime();
+  benchmark::RegisterBenchmark("query among 1000", [](benchmark::State& state) { query(state, true); });
+  benchmark::RegisterBenchmark("query among 10", [](benchmark::State& state) { query(state, false); });
+  benchmark::Initialize(&argc, argv);
+  tCollector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+
+  auto& s = collector.seconds;
+  const double read = s["yardstick/point read"];
+  const double commit = s["yardstick/durable commit"];
+  const auto [listing, kibibytes] = listInNewProcess(argv[0]);
+
+  std::printf("\n%-62s %12s %14s %10s\n", "figure", "measured", "ratio", "bar");
+  const auto row = [](const char* figure, double seconds, const char* unit, double ratio, const char* bar) {
+    std::printf("%-62s %9.2f us %7.3f %-6s %10s\n", figure, seconds * 1e6, ratio, unit, bar);
+  };
+  std::printf("%-62s %9.2f us\n", "yardstick: prepared SQLite point read", read * 1e6);
+  std::printf("%-62s %9.2f us\n", "yardstick: durable one-row SQLite commit", commit * 1e6);
+  row("open an object by GUID and read one attribute", s["open by GUID and read"], "reads",
+      s["open by GUID and read"] / read, "<= 0.1");
+  row("commit one changed attribute among 1,000 Ketra-16", s["commit among 1000"], "commits",
+      s["commit among 1000"] / commit, "<= 2");
+  row("commit one changed attribute among 10 Ketra-16", s["commit among 10"], "commits", s["commit among 10"] / commit,
+      "<= 2");
+  row("  among 1,000 against among 10", s["commit among 1000"], "x", s["commit among 1000"] / s["commit among 10"],
+      "about 1");
+  row("query a class of 10 objects among 1,000 Ketra-16", s["query among 1000"], "reads", s["query among 1000"] / read,
+      "");
+  row("  against the same among 10 Ketra-16", s["query among 1000"], "x", s["query among 1000"] / s["query among 10"],
+      "about 1");
+  row("new process opens 1,000 Ketra-16 and lists them", listing, "reads", listing / read, "<= 25000");
+  std::printf("%-62s %9.1f MiB %22s\n", "  resident at its peak", kibibytes / 1024, "<= 64 MiB");
+  return 0;
+}

@@ -1,0 +1,134 @@
+// The store and its files: what it refuses to open, and a commit that the disk cannot take.
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <random>
+
+#include "store/storeAccess.h"
+#include "support/process.h"
+#include "support/testing.h"
+
+namespace nQZTest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A storage with something in it, closed, so that all of it is in the one file.
+fs::path soundStorage() {
+  const fs::path file = scratchDirectory() / "sound.db";
+  const IksvStorageEZPtr storage = openStorage(offlineURL(file));
+  tStatus2 status;
+  for (int i = 0; i < 20; ++i) storage.create(nQZTest::kKetra16, status);
+  storage.commit(status);
+  EXPECT_TRUE(status.ok());
+  return file;
+}
+
+void runSQL(const fs::path& file, const char* sql) {
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
+  sqlite3_close(database);
+}
+
+void truncateToHalf(const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }
+
+void fillWithRandomBytes(const fs::path& file) {
+  std::mt19937 random(7);
+  std::string bytes(8192, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  writeFile(file, bytes);
+}
+
+// The header stays sound, and every page after it holds nothing that SQLite could read.
+void zeroAllButTheFirstPage(const fs::path& file) {
+  std::string bytes = readFile(file);
+  std::fill(bytes.begin() + 4096, bytes.end(), '\0');
+  writeFile(file, bytes);
+}
+
+TEST(StorageFiles, RefusesADamagedForeignOrNewerFileAndLeavesItAsItWas) {
+  const fs::path sound = soundStorage();
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {
+      {"truncated", truncateToHalf},
+      {"random bytes", fillWithRandomBytes},
+      {"empty", [](const fs::path& file) { writeFile(file, ""); }},
+      {"damaged pages", zeroAllButTheFirstPage},
+      {"another program's",
+       [](const fs::path& file) {
+         fs::remove(file);
+         runSQL(file, "CREATE TABLE notes(text); INSERT INTO notes VALUES('mine');");
+       }},
+      {"newer", [](const fs::path& file) { runSQL(file, "PRAGMA user_version = 2;"); }},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = scratchDirectory() / (std::string(c.name) + ".db");
+    fs::copy_file(sound, file, fs::copy_options::overwrite_existing);
+    c.make(file);
+    const std::string before = readFile(file);
+
+    testing::internal::CaptureStderr();
+    IksvStorageEZPtr storage;
+    const HRESULT result = openConfiguration(offlineURL(file), storage);
+    const std::string trace = testing::internal::GetCapturedStderr();
+
+    EXPECT_LT(result, 0) << c.name;
+    EXPECT_FALSE(storage) << c.name;
+    EXPECT_THAT(trace, testing::HasSubstr(file.string())) << c.name;
+    EXPECT_EQ(readFile(file), before) << c.name;
+  }
+  // The sound one still opens.
+  EXPECT_TRUE(openStorage(offlineURL(sound)));
+}
+
+constexpr nQZPlatform::tTextAttribute kLargeText{0xB8C00102};
+
+QZ_PROCESS(CommitsOnceTheFileMayGrow) {
+  const IksvStorageEZPtr storage = openStorage(offlineURL(arguments[0]));
+  tStatus2 status;
+  const IksvObjectEZPtr object = storage.create(kChangeCounterCLSID, status);
+  storage.commit(status);
+  ASSERT_TRUE(status.ok());
+
+  // A write past the limit fails instead of ending the process.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit small{256 * 1024, limit.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+  const std::u16string large(512 * 1024, u'x');
+  object.set(kLargeText, large, status);
+  object.set(kNumber, 1u, status);
+  const i32 failed = codeOf(&IksvStorageEZPtr::commit, storage);
+  EXPECT_LT(failed, 0);
+  EXPECT_EQ(object.get(kLargeText, status), large);
+  EXPECT_EQ(openStorage(offlineURL(arguments[0])).open(object.guid(status), status).get(kNumber, status), 0u);
+
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  storage.commit(status);
+  EXPECT_TRUE(status.ok()) << status.code();
+  tellParent(nQZPlatform::toString(object.guid(status)));
+}
+
+TEST(StorageFiles, FailsACommitThatCannotBeWrittenAndKeepsItsChangesForTheNextTry) {
+  const fs::path file = scratchDirectory() / "limited.db";
+  tProcess writer(CommitsOnceTheFileMayGrow.command({file.string()}));
+  const auto id = writer.readLine();
+  ASSERT_TRUE(writer.succeeds());
+  ASSERT_TRUE(id);
+
+  tStatus2 status;
+  const IksvObjectEZPtr object = openStorage(offlineURL(file)).open(*nQZPlatform::parseGuid(*id), status);
+  EXPECT_EQ(object.get(kNumber, status), 1u);
+  EXPECT_EQ(object.get(kLargeText, status).size(), 512 * 1024u);
+  EXPECT_TRUE(status.ok());
+}
+
+}  // namespace
+}  // namespace nQZTest

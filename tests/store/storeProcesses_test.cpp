@@ -1,0 +1,223 @@
+// Several processes on one storage: writers killed at any moment, writers at once, and observers of other processes.
+#include <signal.h>
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "store/storeAccess.h"
+#include "support/process.h"
+#include "support/testing.h"
+
+namespace nQZTest {
+namespace {
+
+using nQZPlatform::tObjectList;
+using nQZPlatform::tRef;
+
+i64 monotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return i64{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// Each commit makes a pair of objects with the next number and moves the marker to it; it reports the number once
+// the commit has returned.
+QZ_PROCESS(CommitsUntilKilled) {
+  const IksvStorageEZPtr storage = openStorage();
+  tStatus2 status;
+  const IksvObjectEZPtr marker = storage.open(*nQZPlatform::parseGuid(arguments[0]), status);
+  for (u32 number = marker.get(kNumber, status) + 1; status.ok(); ++number) {
+    for (int i = 0; i < 2; ++i) storage.create(kChangeCounterCLSID, status).set(kNumber, number, status);
+    marker.set(kNumber, number, status);
+    storage.commit(status);
+    if (status.ok()) tellParent(std::to_string(number));
+  }
+  ADD_FAILURE() << status.code();
+}
+
+TEST(StoreProcesses, HoldsEveryCommitThatReturnedAndNoPartOfOneWhenItsWriterIsKilled) {
+  _GUID markerID{};
+  {
+    const IksvStorageEZPtr storage = openStorage();
+    tStatus2 status;
+    markerID = storage.create(kChangeCounterCLSID, status).guid(status);
+    storage.commit(status);
+    ASSERT_TRUE(status.ok());
+  }
+  std::mt19937 random(std::random_device{}());
+  u32 reported = 0;
+  for (int round = 0; round < 12; ++round) {
+    {
+      tProcess writer(CommitsUntilKilled.command({nQZPlatform::toString(markerID)}));
+      const int commits = std::uniform_int_distribution(1, 15)(random);
+      for (int i = 0; i < commits; ++i) {
+        const auto line = writer.readLine();
+        ASSERT_TRUE(line);
+        reported = static_cast<u32>(std::stoul(*line));
+      }
+      // Lands anywhere in the next commit, or between two.
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 3000)(random)));
+      writer.signal(SIGKILL);
+      // What it reported before it died.
+      while (const auto line = writer.readLine()) reported = static_cast<u32>(std::stoul(*line));
+    }
+
+    IksvStorageEZPtr storage;
+    ASSERT_EQ(openConfiguration(u"", storage), S_OK) << "round " << round;
+    tStatus2 status;
+    std::map<u32, int> pairs;
+    for (const _GUID& id : storage.runQuery(kChangeCounterCLSID, {}, status)) {
+      if (id != markerID) ++pairs[storage.open(id, status).get(kNumber, status)];
+    }
+    const u32 marked = storage.open(markerID, status).get(kNumber, status);
+    ASSERT_TRUE(status.ok());
+    EXPECT_GE(marked, reported) << "round " << round;
+    EXPECT_LE(marked, reported + 1) << "round " << round;
+    ASSERT_EQ(pairs.size(), marked) << "round " << round;
+    for (const auto& [number, count] : pairs) EXPECT_EQ(count, 2) << "number " << number;
+    EXPECT_EQ(pairs.rbegin()->first, marked);
+  }
+}
+
+// Adds one member to the shared list and counts in an attribute of its own, with a commit for each.
+QZ_PROCESS(CommitsBesideOthers) {
+  const IksvStorageEZPtr storage = openStorage();
+  tStatus2 status;
+  const IksvObjectEZPtr shared = storage.open(*nQZPlatform::parseGuid(arguments[0]), status);
+  const tAttribute<u32> own{0x58C00200};
+  const tKSVAttributeID mine = own.id + static_cast<u32>(std::stoul(arguments[1]));
+  hearParent();
+  for (u32 i = 1; i <= 30 && status.ok(); ++i) {
+    shared.addToList(kMembers, storage.create(kChangeCounterCLSID, status), status);
+    status.setCode(codeOfResult(shared->setU32(mine, i)));
+    storage.commit(status);
+  }
+  EXPECT_TRUE(status.ok()) << status.code();
+}
+
+TEST(StoreProcesses, LosesNothingOfProcessesThatCommitAtOnce) {
+  const IksvStorageEZPtr storage = openStorage();
+  tStatus2 status;
+  const IksvObjectEZPtr shared = storage.create(kChangeCounterCLSID, status);
+  storage.commit(status);
+  ASSERT_TRUE(status.ok());
+
+  constexpr u32 kWriters = 4;
+  std::vector<std::unique_ptr<tProcess>> writers;
+  for (u32 i = 0; i < kWriters; ++i) {
+    writers.push_back(std::make_unique<tProcess>(
+        CommitsBesideOthers.command({nQZPlatform::toString(shared.guid(status)), std::to_string(i)})));
+  }
+  for (auto& writer : writers) writer->writeLine("go");
+  for (auto& writer : writers) EXPECT_TRUE(writer->succeeds());
+
+  EXPECT_EQ(shared.get(kMembers, status).size(), kWriters * 30);
+  for (u32 i = 0; i < kWriters; ++i) {
+    u32 count = 0;
+    EXPECT_EQ(shared->getU32(0x58C00200 + i, &count), S_OK);
+    EXPECT_EQ(count, 30u);
+  }
+}
+
+// Replaces the list of the object whole, with none but a new member, and commits.
+QZ_PROCESS(ReplacesTheList) {
+  const IksvStorageEZPtr storage = openStorage();
+  tStatus2 status;
+  const IksvObjectEZPtr chassis = storage.open(*nQZPlatform::parseGuid(arguments[0]), status);
+  chassis.set(kMembers, {storage.create(kChangeCounterCLSID, status)}, status);
+  storage.commit(status);
+  EXPECT_TRUE(status.ok()) << status.code();
+}
+
+TEST(StoreProcesses, TellsTheSecondOfTwoProcessesThatReplaceOneList) {
+  const IksvStorageEZPtr storage = openStorage();
+  tStatus2 status;
+  const IksvObjectEZPtr chassis = storage.create(kChangeCounterCLSID, status);
+  chassis.set(kMembers, {storage.create(kChangeCounterCLSID, status)}, status);
+  storage.commit(status);
+  ASSERT_TRUE(status.ok());
+
+  // This one starts to replace the list, then another process replaces it first.
+  chassis.set(kMembers, {}, status);
+  chassis.set(kNumber, 4u, status);
+  ASSERT_TRUE(succeedsInNewProcess(ReplacesTheList, {nQZPlatform::toString(chassis.guid(status))}));
+  EXPECT_EQ(codeOf(&IksvStorageEZPtr::commit, storage), codeOfResult(kKSVListConflict));
+
+  // The other's list holds, and this one's changes are still pending until it reverts and tries again.
+  EXPECT_EQ(openStorage().open(chassis.guid(status), status).get(kNumber, status), 0u);
+  EXPECT_EQ(chassis.get(kNumber, status), 4u);
+  storage.revert(status);
+  EXPECT_EQ(chassis.get(kMembers, status).size(), 1u);
+  chassis.set(kMembers, {}, status);
+  storage.commit(status);
+  EXPECT_TRUE(status.ok()) << status.code();
+  EXPECT_EQ(openStorage().open(chassis.guid(status), status).get(kMembers, status).size(), 0u);
+}
+
+// Notes when it hears of the end of a commit.
+class tClock final : public IksvStorageObserver {
+ public:
+  HRESULT QueryInterface(const _GUID&, void**) noexcept override { return E_NOINTERFACE; }
+  u32 AddRef() noexcept override { return 1; }
+  u32 Release() noexcept override { return 1; }
+  HRESULT onCommitBegin() noexcept override { return S_OK; }
+  HRESULT onCommitEnd() noexcept override {
+    heardAt = monotonicNanoseconds();
+    ++commits;
+    return S_OK;
+  }
+  HRESULT onRevert() noexcept override { return S_OK; }
+  HRESULT onObjectCreated(const _GUID&) noexcept override { return S_OK; }
+  HRESULT onObjectDeleted(const _GUID&) noexcept override { return S_OK; }
+  HRESULT onObjectChanged(const _GUID&) noexcept override { return S_OK; }
+  HRESULT onStorageClosed() noexcept override { return S_OK; }
+
+  std::atomic<i64> heardAt{0};
+  std::atomic<int> commits{0};
+};
+
+// Commits whenever the parent asks, and says when the commit returned.
+QZ_PROCESS(CommitsWhenAsked) {
+  const IksvStorageEZPtr storage = openStorage();
+  tStatus2 status;
+  while (hearParent()) {
+    storage.create(kChangeCounterCLSID, status);
+    storage.commit(status);
+    tellParent(std::to_string(monotonicNanoseconds()));
+  }
+  EXPECT_TRUE(status.ok());
+}
+
+i64 processorNanoseconds() {
+  timespec used{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  return i64{used.tv_sec} * 1'000'000'000 + used.tv_nsec;
+}
+
+TEST(StoreProcesses, TellsAnObserverOfAnotherProcesssCommitAtOnceAndSleepsWhenIdle) {
+  const IksvStorageEZPtr storage = openStorage();
+  tClock clock;
+  ASSERT_EQ(storage->addObserver(11, kChangeCounterCLSID, &clock), S_OK);
+
+  tProcess writer(CommitsWhenAsked.command());
+  for (int i = 1; i <= 5; ++i) {
+    writer.writeLine("commit");
+    const auto returnedAt = writer.readLine();
+    ASSERT_TRUE(returnedAt);
+    ASSERT_TRUE(eventually([&] { return clock.commits == i; }));
+    EXPECT_LT(clock.heardAt - std::stoll(*returnedAt), 50'000'000) << "commit " << i;
+  }
+
+  // An idle store with an observer waits without working.
+  const i64 before = processorNanoseconds();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_LT(processorNanoseconds() - before, 5'000'000);
+  EXPECT_TRUE(writer.succeeds());
+}
+
+}  // namespace
+}  // namespace nQZTest
