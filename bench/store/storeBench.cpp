@@ -3,6 +3,8 @@
 //
 //   store_bench                 runs everything in $QZ_HOME and prints the table
 //   store_bench --list <file>   (used by the table) opens that storage in a fresh process and lists its devices
+//   store_bench --commit <file> (used by the table) commits once for each line on its input, and answers each with
+//                               the moment on the monotonic clock at which the commit returned
 #include <benchmark/benchmark.h>
 #include <qzplatform/home.h>
 #include <qzplatform/ksvEZPtr.h>
@@ -13,12 +15,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -210,10 +216,111 @@ std::pair<double, double> listInNewProcess(const char* self) {
   return {best, kibibytes};
 }
 
+i64 monotonicNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The child's side of --commit.
+int commitWhenAsked(const char* file) {
+  const IksvStorageEZPtr storage = open(file);
+  tStatus2 status;
+  char line[16];
+  while (std::fgets(line, sizeof line, stdin) != nullptr) {
+    storage.create(kChangeCounterCLSID, status);
+    storage.commit(status);
+    if (!status.ok()) fail("the other process cannot commit");
+    std::printf("%lld\n", static_cast<long long>(monotonicNanoseconds()));
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+// Notes the moment at which it hears of the end of each commit.
+class tObserver final : public IksvStorageObserver {
+ public:
+  HRESULT QueryInterface(const _GUID&, void**) noexcept override { return E_NOINTERFACE; }
+  u32 AddRef() noexcept override { return 1; }
+  u32 Release() noexcept override { return 1; }
+  HRESULT onCommitBegin() noexcept override { return S_OK; }
+  HRESULT onCommitEnd() noexcept override {
+    const std::lock_guard hold(_lock);
+    heardAt = monotonicNanoseconds();
+    ++commits;
+    _heard.notify_all();
+    return S_OK;
+  }
+  HRESULT onRevert() noexcept override { return S_OK; }
+  HRESULT onObjectCreated(const _GUID&) noexcept override { return S_OK; }
+  HRESULT onObjectDeleted(const _GUID&) noexcept override { return S_OK; }
+  HRESULT onObjectChanged(const _GUID&) noexcept override { return S_OK; }
+  HRESULT onStorageClosed() noexcept override { return S_OK; }
+
+  i64 waitFor(int commit) {
+    std::unique_lock hold(_lock);
+    _heard.wait(hold, [&] { return commits >= commit; });
+    return heardAt;
+  }
+
+ private:
+  std::mutex _lock;
+  std::condition_variable _heard;
+  i64 heardAt = 0;
+  int commits = 0;
+};
+
+double processorSeconds() {
+  timespec used{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+}
+
+// The slowest that an observer here heard of another process's commit, in seconds, and the share of a core that this
+// process used while idle with the observer in place.
+std::pair<double, double> observeAnotherProcess(const char* self) {
+  const IksvStorageEZPtr& storage = storages().small;
+  tObserver observer;
+  if (storage->addObserver(IksvStorageObserver::kCreated, kChangeCounterCLSID, &observer) < 0) fail("no observer");
+
+  int toChild[2];
+  int fromChild[2];
+  if (pipe(toChild) != 0 || pipe(fromChild) != 0) fail("no pipe");
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(toChild[0], 0);
+    dup2(fromChild[1], 1);
+    close(toChild[1]);
+    close(fromChild[0]);
+    const std::string file = storages().smallFile.string();
+    execl(self, self, "--commit", file.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toChild[0]);
+  close(fromChild[1]);
+  FILE* answers = fdopen(fromChild[0], "r");
+  double slowest = 0;
+  for (int i = 1; i <= 20; ++i) {
+    if (write(toChild[1], "commit\n", 7) != 7) fail("the other process does not listen");
+    long long returnedAt = 0;
+    if (std::fscanf(answers, "%lld", &returnedAt) != 1) fail("the other process did not commit");
+    slowest = std::max(slowest, static_cast<double>(observer.waitFor(i) - returnedAt) * 1e-9);
+  }
+  close(toChild[1]);
+  fclose(answers);
+  waitpid(child, nullptr, 0);
+
+  const double before = processorSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {slowest, (processorSeconds() - before) / wall};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--list") == 0) return listDevices(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--commit") == 0) return commitWhenAsked(argv[2]);
 
   storages();
   benchmark::RegisterBenchmark("yardstick/point read", pointRead);
@@ -235,6 +342,7 @@ int main(int argc, char** argv) {
   const double read = s["yardstick/point read"];
   const double commit = s["yardstick/durable commit"];
   const auto [listing, kibibytes] = listInNewProcess(argv[0]);
+  const auto [heard, idle] = observeAnotherProcess(argv[0]);
 
   std::printf("\n%-62s %12s %14s %10s\n", "figure", "measured", "ratio", "bar");
   const auto row = [](const char* figure, double seconds, const char* unit, double ratio, const char* bar) {
@@ -256,5 +364,7 @@ int main(int argc, char** argv) {
       "about 1");
   row("new process opens 1,000 Ketra-16 and lists them", listing, "reads", listing / read, "<= 25000");
   std::printf("%-62s %9.1f MiB %22s\n", "  resident at its peak", kibibytes / 1024, "<= 64 MiB");
+  row("an observer hears of another process's commit (slowest of 20)", heard, "commits", heard / commit, "<= 50 ms");
+  std::printf("%-62s %9.2f %% of a core %13s\n", "an idle store with an observer uses", idle * 100, "about 0");
   return 0;
 }

@@ -98,6 +98,21 @@ TEST(DeviceLoader, LeavesBridgeNodesAndNodesThatNameNothingAlone) {
   EXPECT_EQ(countDevices(*session), 1U) << "a simulated node that names nothing is made a device";
 }
 
+TEST(DeviceLoader, TracesANodeThatItCannotMakeAndIsNotBusyAfterwards) {
+  const tSession session = openLocal();
+  iDeviceTree& tree = *iDeviceTree::getDeviceTree();
+  tStatus2 status;
+  tDeviceRef node = tree.createDevice();
+  node->setCodeAttribute(nQZORVEX100::kNodeSimulationCode, kSimulatedCode, &status);
+  node->setNumberAttribute(nQZORVEX100::kNodeProductNumber, 0x7FFF, &status);
+  testing::internal::CaptureStderr();
+  tree.insertDevice(node, nullptr, status);
+  tBexDeviceCreator::pingDeviceLoaderAndWait(status);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("a device-tree node was not handled"));
+  EXPECT_EQ(countDevices(*session), 0U);
+  EXPECT_NE(simulate(*session, kPelta8U).device, kNullGUID) << "the loader goes on with the next node";
+}
+
 TEST(DeviceLoader, LeavesCompactChassisToTheirArea) {
   const tSession session = openLocal();
   testing::internal::CaptureStderr();

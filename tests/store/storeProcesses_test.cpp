@@ -1,6 +1,5 @@
 // Several processes on one storage: writers killed at any moment, writers at once, and observers of other processes.
 #include <signal.h>
-#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,12 +16,6 @@ namespace {
 
 using nQZPlatform::tObjectList;
 using nQZPlatform::tRef;
-
-i64 monotonicNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return i64{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-}
 
 // Each commit makes a pair of objects with the next number and moves the marker to it; it reports the number once
 // the commit has returned.
@@ -158,15 +151,14 @@ TEST(StoreProcesses, TellsTheSecondOfTwoProcessesThatReplaceOneList) {
   EXPECT_EQ(openStorage().open(chassis.guid(status), status).get(kMembers, status).size(), 0u);
 }
 
-// Notes when it hears of the end of a commit.
-class tClock final : public IksvStorageObserver {
+// Counts the commits that it hears of.
+class tCommitCounter final : public IksvStorageObserver {
  public:
   HRESULT QueryInterface(const _GUID&, void**) noexcept override { return E_NOINTERFACE; }
   u32 AddRef() noexcept override { return 1; }
   u32 Release() noexcept override { return 1; }
   HRESULT onCommitBegin() noexcept override { return S_OK; }
   HRESULT onCommitEnd() noexcept override {
-    heardAt = monotonicNanoseconds();
     ++commits;
     return S_OK;
   }
@@ -176,7 +168,6 @@ class tClock final : public IksvStorageObserver {
   HRESULT onObjectChanged(const _GUID&) noexcept override { return S_OK; }
   HRESULT onStorageClosed() noexcept override { return S_OK; }
 
-  std::atomic<i64> heardAt{0};
   std::atomic<int> commits{0};
 };
 
@@ -187,35 +178,23 @@ QZ_PROCESS(CommitsWhenAsked) {
   while (hearParent()) {
     storage.create(kChangeCounterCLSID, status);
     storage.commit(status);
-    tellParent(std::to_string(monotonicNanoseconds()));
+    tellParent("committed");
   }
   EXPECT_TRUE(status.ok());
 }
 
-i64 processorNanoseconds() {
-  timespec used{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-  return i64{used.tv_sec} * 1'000'000'000 + used.tv_nsec;
-}
-
-TEST(StoreProcesses, TellsAnObserverOfAnotherProcesssCommitAtOnceAndSleepsWhenIdle) {
+// How soon the observer hears, and that an idle store does not work, are figures of scripts/bench.
+TEST(StoreProcesses, TellsAnObserverOfEachCommitOfAnotherProcess) {
   const IksvStorageEZPtr storage = openStorage();
-  tClock clock;
-  ASSERT_EQ(storage->addObserver(11, kChangeCounterCLSID, &clock), S_OK);
+  tCommitCounter counter;
+  ASSERT_EQ(storage->addObserver(11, kChangeCounterCLSID, &counter), S_OK);
 
   tProcess writer(CommitsWhenAsked.command());
   for (int i = 1; i <= 5; ++i) {
     writer.writeLine("commit");
-    const auto returnedAt = writer.readLine();
-    ASSERT_TRUE(returnedAt);
-    ASSERT_TRUE(eventually([&] { return clock.commits == i; }));
-    EXPECT_LT(clock.heardAt - std::stoll(*returnedAt), 50'000'000) << "commit " << i;
+    ASSERT_TRUE(writer.readLine());
+    ASSERT_TRUE(eventually([&] { return counter.commits == i; })) << "commit " << i;
   }
-
-  // An idle store with an observer waits without working.
-  const i64 before = processorNanoseconds();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_LT(processorNanoseconds() - before, 5'000'000);
   EXPECT_TRUE(writer.succeeds());
 }
 
