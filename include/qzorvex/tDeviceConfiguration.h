@@ -229,6 +229,8 @@ class QZ_EXPORT tDeviceConfiguration {
   QZ_HIDDEN u32 isPresentWhenTemporaryPhantom(const _GUID& device, tStatus2& status);
   QZ_HIDDEN void removeDeviceTreeNode(const _GUID& device, u32 wait, tStatus2& status);
   QZ_HIDDEN void clearLinksOfOtherAreas(const _GUID& device, tStatus2& status);
+  // The buses whose members hold the device, in order of creation.
+  QZ_HIDDEN std::vector<_GUID> busesHoldingDevice(const _GUID& device, tStatus2& status);
   QZ_HIDDEN void deleteDeviceObjects(const _GUID& device, tStatus2& status);
   QZ_HIDDEN void createSimulatedDevice(const _GUID& classID, const _GUID& device, i32 chassis, i32 slot, bool wait,
                                        u32& handle, tStatus2& status);

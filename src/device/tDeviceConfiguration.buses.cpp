@@ -135,14 +135,8 @@ u32 tDeviceConfiguration::deviceSupportsLYNT(const _GUID& device, i32& support, 
 
 void tDeviceConfiguration::addDeviceToLYNTBus(const _GUID& bus, const _GUID& device, tStatus2& status) {
   guarded(status, [&] {
-    std::vector<_GUID> buses;
-    getConfiguredLYNTBuses(buses, status);
-    for (const _GUID& configured : buses) {
-      std::vector<_GUID> members;
-      getDevicesOnLYNTBus(configured, members, status);
-      if (!status.ok()) return;
-      if (std::ranges::find(members, device) != members.end()) return kUnit.raise(status, kErrorAlreadyOnBus, 1608);
-    }
+    // Also the bus named in the call: a device joins once.
+    if (!busesHoldingDevice(device, status).empty()) return kUnit.raise(status, kErrorAlreadyOnBus, 1608);
     i32 support = 0;
     // Support 2 counts as LYNT, but such a device does not take part in a cable.
     if (deviceSupportsLYNT(device, support, status) == 0 || support != 1) {
@@ -181,16 +175,26 @@ void tDeviceConfiguration::getDevicesOnLYNTBus(const _GUID& bus, std::vector<_GU
 void tDeviceConfiguration::getLYNTBusFromDevice(const _GUID& device, _GUID& bus, tStatus2& status) {
   guarded(status, [&] {
     bus = kNullGUID;
-    std::vector<_GUID> buses;
-    getConfiguredLYNTBuses(buses, status);
-    // Every bus is read: were the device on several, the last would be its bus.
-    for (const _GUID& configured : buses) {
+    // Were the device on several buses, the last would be its bus.
+    const std::vector<_GUID> holding = busesHoldingDevice(device, status);
+    if (status.ok() && !holding.empty()) bus = holding.back();
+  });
+}
+
+std::vector<_GUID> tDeviceConfiguration::busesHoldingDevice(const _GUID& device, tStatus2& status) {
+  std::vector<_GUID> holding;
+  std::vector<_GUID> buses;
+  getConfiguredLYNTBuses(buses, status);
+  kUnit.guarded(status, 1507, [&] {
+    for (const _GUID& bus : buses) {
       std::vector<_GUID> members;
-      getDevicesOnLYNTBus(configured, members, status);
+      getDevicesOnLYNTBus(bus, members, status);
       if (!status.ok()) return;
-      if (std::ranges::find(members, device) != members.end()) bus = configured;
+      if (std::ranges::find(members, device) != members.end()) holding.push_back(bus);
     }
   });
+  if (!status.ok()) holding.clear();
+  return holding;
 }
 
 }  // namespace nQZORVEX100

@@ -100,13 +100,7 @@ void tDeviceConfiguration::destroyProductInstance(const _GUID& device, u32 wait,
 void tDeviceConfiguration::clearLinksOfOtherAreas(const _GUID& device, tStatus2& status) {
   guarded(status, [&] {
     // A bus lets the device go through its own member, so that the cable's list stays as that area keeps it.
-    std::vector<_GUID> buses;
-    getConfiguredLYNTBuses(buses, status);
-    for (const _GUID& bus : buses) {
-      std::vector<_GUID> members;
-      getDevicesOnLYNTBus(bus, members, status);
-      if (std::ranges::find(members, device) != members.end()) removeDeviceFromLYNTBus(bus, device, status);
-    }
+    for (const _GUID& bus : busesHoldingDevice(device, status)) removeDeviceFromLYNTBus(bus, device, status);
     // Seam: VELD chassis keep the device as communicator, cabled device, digitizer or module of a slot; connector
     // blocks as their digitizer. Each slot must get a placeholder through its own area, and those areas are not built
     // yet. While none of their objects exists there is nothing to clear; once one does, the work cannot be done here,
