@@ -45,12 +45,12 @@ void tDeviceConfiguration::getHOLTConnectedDevices(const std::vector<_GUID>& dev
   if (!status.ok()) return;
   i32 code = 0;
   iDeviceInterconnectManager* const manager = iDeviceInterconnectManager::getInstance(code);
+  // The manager gives none only with an error, which is the caller's answer then.
+  if (manager == nullptr) return status.setCode(code < 0 ? code : kErrorNullArgument);
   std::vector<iConnection*> connections;
   kUnit.guarded(status, 3251, [&] {
     std::vector<nQZHOLT_1_4::tConnectionDescriptor> descriptors;
-    if (manager != nullptr) {
-      manager->getConnections(nQZHOLT_1_4::kTriggerConnection, descriptors, code, nQZHOLT_1_4::kDefaultConnection);
-    }
+    manager->getConnections(nQZHOLT_1_4::kTriggerConnection, descriptors, code, nQZHOLT_1_4::kDefaultConnection);
     connections.reserve(descriptors.size());
     for (const auto& descriptor : descriptors) {
       if (code < 0) break;
