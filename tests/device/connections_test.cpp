@@ -86,6 +86,39 @@ TEST(ConnectedDevices, AreReachedInRoundsOverSavedBusesAndDriversConnections) {
   EXPECT_EQ(connected.size(), 4U) << "an incoming error does nothing";
 }
 
+TEST(InterconnectManager, ReportsAConnectionThatHasGoneAndARemovalOfNone) {
+  const tSession session = openLocal();
+  tDeviceConfiguration& devices = session->getDeviceConfiguration();
+  const _GUID first = makeDevice(*session, kKetra16);
+  const _GUID bus = cable(devices, first, makeDevice(*session, kKetra64X));
+  tStatus2 status;
+  session->saveConfiguration(status);
+  i32 code = 0;
+  iDeviceInterconnectManager* const manager = iDeviceInterconnectManager::getInstance(code);
+  std::vector<tConnectionDescriptor> listed;
+  manager->getConnections(nQZHOLT_1_4::kTriggerConnection, listed, code, nQZHOLT_1_4::kTriggerConnection);
+  ASSERT_EQ(listed.size(), 1U) << "one kind asked twice is listed once";
+
+  devices.removeDeviceFromLYNTBus(bus, first, status);
+  session->saveConfiguration(status);
+  nQZHOLT_1_4::iConnection* connection = manager->getConnection(listed.data(), code);
+  ASSERT_NE(connection, nullptr);
+  std::vector<const nQZHOLT_1_4::iEndpoint*> endpoints;
+  connection->getEndpoints(endpoints, code);
+  EXPECT_EQ(endpoints.size(), 1U) << "as the bus is now";
+  manager->releaseConnection(*connection, code);
+  EXPECT_EQ(code, 0);
+
+  storageOf(*session).destroy(bus, status);
+  session->saveConfiguration(status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+  EXPECT_EQ(manager->getConnection(listed.data(), code), nullptr);
+  EXPECT_EQ(code, -50401);
+  code = 0;
+  manager->removeConnection(listed.front(), code);
+  EXPECT_EQ(code, -50003) << "a bus is no driver's connection";
+}
+
 QZ_PROCESS(FindsTheCabledDevices) {
   const tSession session = openLocal();
   tDeviceConfiguration& devices = session->getDeviceConfiguration();
