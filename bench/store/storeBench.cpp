@@ -10,7 +10,6 @@
 #include <qzplatform/ksvEZPtr.h>
 #include <qzplatform/module.h>
 #include <qzplatform/registry.h>
-#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,9 +26,14 @@
 #include <thread>
 #include <vector>
 
+#include "yardsticks/yardsticks.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using nQZBench::durableCommit;
+using nQZBench::fail;
+using nQZBench::pointRead;
 using nQZPlatform::tAttribute;
 using nQZWELM100::tStatus2;
 
@@ -38,11 +42,6 @@ constexpr _GUID kDeviceCLSID = nQZPlatform::guid("FD0CEC60-8263-383F-D0AF-C33697
 constexpr _GUID kChangeCounterCLSID = nQZPlatform::guid("8546CB96-0764-389D-F5FB-F77B9F8F8BC5");
 constexpr nQZPlatform::tTextAttribute kDeviceIdentifier{0xB8C00032};
 constexpr tAttribute<u32> kNumber{0x58C00100};
-
-void fail(const std::string& why) {
-  std::fprintf(stderr, "store_bench: %s\n", why.c_str());
-  std::exit(1);
-}
 
 IksvStorageEZPtr open(const fs::path& file) {
   static tKSVGetConfiguration* const entry = [] {
@@ -91,52 +90,6 @@ struct tStorages {
 tStorages& storages() {
   static tStorages* const made = new tStorages;
   return *made;
-}
-
-// The yardsticks' own file, beside the storages.
-sqlite3* yardstick() {
-  static sqlite3* const database = [] {
-    sqlite3* opened = nullptr;
-    const fs::path file = nQZPlatform::homeDirectory() / "yardstick.db";
-    if (sqlite3_open(file.c_str(), &opened) != SQLITE_OK) fail("cannot open the yardstick's file");
-    const char* setup =
-        "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS rows(key INTEGER PRIMARY KEY, value BLOB NOT NULL);"
-        "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1000)"
-        "INSERT OR REPLACE INTO rows SELECT k, randomblob(32) FROM n;";
-    if (sqlite3_exec(opened, setup, nullptr, nullptr, nullptr) != SQLITE_OK) fail(sqlite3_errmsg(opened));
-    return opened;
-  }();
-  return database;
-}
-
-sqlite3_stmt* prepare(const char* sql) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(yardstick(), sql, -1, &statement, nullptr) != SQLITE_OK) fail(sqlite3_errmsg(yardstick()));
-  return statement;
-}
-
-void pointRead(benchmark::State& state) {
-  sqlite3_stmt* read = prepare("SELECT value FROM rows WHERE key = ?1");
-  i64 key = 0;
-  for (auto _ : state) {
-    sqlite3_bind_int64(read, 1, key++ % 1000 + 1);
-    if (sqlite3_step(read) != SQLITE_ROW) fail("the point read found nothing");
-    benchmark::DoNotOptimize(sqlite3_column_bytes(read, 0));
-    sqlite3_reset(read);
-  }
-  sqlite3_finalize(read);
-}
-
-void durableCommit(benchmark::State& state) {
-  sqlite3_stmt* write = prepare("UPDATE rows SET value = randomblob(32) WHERE key = ?1");
-  i64 key = 0;
-  for (auto _ : state) {
-    sqlite3_bind_int64(write, 1, key++ % 1000 + 1);
-    if (sqlite3_step(write) != SQLITE_DONE) fail("the commit failed");
-    sqlite3_reset(write);
-  }
-  sqlite3_finalize(write);
 }
 
 void openAndRead(benchmark::State& state) {
@@ -344,12 +297,8 @@ int main(int argc, char** argv) {
   const auto [listing, kibibytes] = listInNewProcess(argv[0]);
   const auto [heard, idle] = observeAnotherProcess(argv[0]);
 
-  std::printf("\n%-62s %12s %14s %10s\n", "figure", "measured", "ratio", "bar");
-  const auto row = [](const char* figure, double seconds, const char* unit, double ratio, const char* bar) {
-    std::printf("%-62s %9.2f us %7.3f %-6s %10s\n", figure, seconds * 1e6, ratio, unit, bar);
-  };
-  std::printf("%-62s %9.2f us\n", "yardstick: prepared SQLite point read", read * 1e6);
-  std::printf("%-62s %9.2f us\n", "yardstick: durable one-row SQLite commit", commit * 1e6);
+  nQZBench::printTableHead(read, commit);
+  const auto row = nQZBench::printRow;
   row("open an object by GUID and read one attribute", s["open by GUID and read"], "reads",
       s["open by GUID and read"] / read, "<= 0.1");
   row("commit one changed attribute among 1,000 Ketra-16", s["commit among 1000"], "commits",

@@ -7,6 +7,7 @@
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -93,6 +94,12 @@ void substituteFromUnicode(const void* context, UConverterFromUnicodeArgs* argum
     for (const auto& single : kSingleBytesOf932)
       if (codePoint == single.unit) return ucnv_cbFromUWriteBytes(arguments, &single.byte, 1, 0, error);
   ucnv_cbFromUWriteSub(arguments, 0, error);
+}
+
+// Printable ASCII is itself in every code page here, so names and GUIDs, most of what is converted, need no converter.
+template <typename Unit>
+bool isPrintableAscii(std::basic_string_view<Unit> text) {
+  return std::all_of(text.begin(), text.end(), [](Unit unit) { return unit >= 0x20 && unit <= 0x7E; });
 }
 
 // A converter that substitutes as the header says, or null.
@@ -207,6 +214,7 @@ bool isSupportedCodePage(u32 codePage) { return codePage == kAnsiCodePage || con
 
 std::optional<std::u16string> decodeCodePage(std::string_view bytes, u32 codePage) {
   if (codePage == kAnsiCodePage) codePage = ansiCodePage();
+  if (converterName(codePage) != nullptr && isPrintableAscii(bytes)) return std::u16string(bytes.begin(), bytes.end());
   const tConverter converter = openConverter(codePage);
   if (!converter) return std::nullopt;
   // No code page here gives more than one unit for a byte.
@@ -223,6 +231,7 @@ std::optional<std::u16string> decodeCodePage(std::string_view bytes, u32 codePag
 
 std::optional<std::string> encodeCodePage(std::u16string_view text, u32 codePage) {
   if (codePage == kAnsiCodePage) codePage = ansiCodePage();
+  if (converterName(codePage) != nullptr && isPrintableAscii(text)) return std::string(text.begin(), text.end());
   const tConverter converter = openConverter(codePage);
   if (!converter) return std::nullopt;
   std::u16string swapped;

@@ -1,24 +1,44 @@
 #include "glyphor/guidText.h"
 
+#include <array>
 #include <cstring>
 
 namespace nQZORVEX100 {
 namespace {
 
-u32 digitAt(std::string_view text, size_t place) {
-  if (place >= text.size()) return 0;
-  const char c = text[place];
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 0;
-}
+// The value of each character as a hexadecimal digit; any other character counts as 0.
+constexpr std::array<u8, 256> kDigitValues = [] {
+  std::array<u8, 256> values{};
+  for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<u8>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) values[c] = static_cast<u8>(c - 'a' + 10);
+  for (int c = 'A'; c <= 'F'; ++c) values[c] = static_cast<u8>(c - 'A' + 10);
+  return values;
+}();
 
-// The number whose `count` digits start at `place`, the most significant first.
+// The number whose `count` digits start at `place`, the most significant first. A place beyond the end is a 0.
 u32 numberAt(std::string_view text, size_t place, size_t count) {
   u32 number = 0;
-  for (size_t i = 0; i < count; ++i) number = number << 4 | digitAt(text, place + i);
+  for (size_t i = place; i < place + count; ++i) {
+    number = number << 4 | (i < text.size() ? kDigitValues[static_cast<u8>(text[i])] : 0);
+  }
   return number;
+}
+
+// Writes the 36 characters, the most significant digit of each number first.
+void writeGuidText(const _GUID& id, char* out) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  const auto put = [&](u32 value, int digits) {
+    for (int i = digits - 1; i >= 0; --i) *out++ = kDigits[value >> 4 * i & 0xF];
+  };
+  put(id.Data1, 8);
+  *out++ = '-';
+  put(id.Data2, 4);
+  *out++ = '-';
+  put(id.Data3, 4);
+  for (int i = 0; i < 8; ++i) {
+    if (i == 0 || i == 2) *out++ = '-';
+    put(id.Data4[i], 2);
+  }
 }
 
 }  // namespace
@@ -35,7 +55,11 @@ _GUID parseGuidText(std::string_view text) {
   return id;
 }
 
-std::string formatGuidText(const _GUID& id) { return nQZPlatform::toString(id); }
+std::string formatGuidText(const _GUID& id) {
+  std::string text(kGuidTextLength, '\0');
+  writeGuidText(id, text.data());
+  return text;
+}
 
 void splitGuidList(std::string_view list, std::vector<_GUID>& ids) {
   for (size_t start = 0; start <= list.size();) {
@@ -47,12 +71,9 @@ void splitGuidList(std::string_view list, std::vector<_GUID>& ids) {
 }
 
 std::string guidListText(const std::vector<_GUID>& ids) {
-  std::string text;
-  text.reserve(ids.size() * (kGuidTextLength + 1));
-  for (const _GUID& id : ids) {
-    if (!text.empty()) text += kListSeparator;
-    text += formatGuidText(id);
-  }
+  if (ids.empty()) return {};
+  std::string text(ids.size() * (kGuidTextLength + 1) - 1, kListSeparator);
+  for (size_t i = 0; i < ids.size(); ++i) writeGuidText(ids[i], text.data() + i * (kGuidTextLength + 1));
   return text;
 }
 

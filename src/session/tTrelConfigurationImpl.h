@@ -82,6 +82,9 @@ class tTrelConfigurationImpl {
   // storage is then the offline storage itself.
   std::optional<tName> getTargetHostname(tStorageMode mode) const;
 
+  // The session's asynchronous operations.
+  tAsyncTokenManager& operations() const { return *_operations; }
+
   void commit(tStatus2& status);
   void revert(tStatus2& status);
 

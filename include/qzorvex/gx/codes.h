@@ -41,12 +41,19 @@ enum {
   kErrorNoSuchSetting = -223832,      /* the accessory has no such setting */
 
   /* Networked devices */
-  kErrorNetworkTimeout = -201250,  /* the device did not answer in time */
-  kErrorHostNotFound = -201251,    /* no such device or host was found */
-  kErrorHostUnreachable = -201252, /* there is no way to the host */
-  kErrorNetworkFailure = -201253,  /* the network is down, or failed in another way */
-  kErrorSerialMismatch = -201254,  /* the device at that address has another serial number */
-  kErrorProductMismatch = -201271, /* the device at that address is another product */
+  kErrorNetworkTimeout = -201250,    /* the device did not answer in time */
+  kErrorHostNotFound = -201251,      /* no such device or host was found */
+  kErrorHostUnreachable = -201252,   /* there is no way to the host */
+  kErrorNetworkFailure = -201253,    /* the network is down, or failed in another way */
+  kErrorSerialMismatch = -201254,    /* the device at that address has another serial number */
+  kErrorProductMismatch = -201271,   /* the device at that address is another product */
+  kErrorNoNetworkSettings = -200452, /* the device lacks the objects of its network settings */
+  kErrorFirmwareTooLarge = -200962,  /* the firmware file is too large to send */
+  kErrorNoProductNumber = -201246,   /* a networked device was described without its product number */
+  kErrorUnknownProduct = -201247,    /* no class has that product number */
+  kErrorUploadTooLarge = -201277,    /* the configuration and its files are too large to send */
+  kErrorUnusableReply = -201401,     /* a device's reply cannot be used, or its address cannot be resolved */
+  kErrorBadPortName = -201449,       /* a port's name is not of the form device/portN */
 
   /* Chassis */
   kErrorAddressTaken = -223809,        /* the communicator already drives something at that address */

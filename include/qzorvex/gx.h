@@ -1,0 +1,211 @@
+/* The flat interface of the library, for programs that cannot hold its classes. Valid C99.
+ *
+ * A session is a handle, and every answer comes back through caller memory and an i32 status, in and out:
+ *
+ *   i32 status = 0;
+ *   tConfigHandle session = gxInitializeSession(&status);
+ *   ...
+ *   gxFinalize(session, &status);
+ *
+ * What every function here shares:
+ * - Status. A negative code is an error, a positive one a warning, 0 success. A function called with an error in its
+ *   status still writes its outputs, as empty results, and leaves the error; a warning is carried through the call,
+ *   and a new error replaces it. A null status pointer: nothing is done, and a function that gives a value gives 0.
+ * - Handles. One that names no open session gives kErrorInvalidHandle (-50004) and touches no output; an error that
+ *   was in the status stays.
+ * - Pointers. A null text, output or array gives kErrorNullArgument (-50004) and nothing is done, unless the function
+ *   says what null means there. An array with nothing to copy may be null.
+ * - Text is NUL-terminated, in the machine's code page. Names go in and come out as such text.
+ * - GUIDs are text of 36 characters, "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx", in lowercase hexadecimal digits without
+ *   braces; a buffer for one holds kGuidTextSize (37) bytes. Reading one never fails: the empty text is the null GUID
+ *   (all zero, "none"), and a character that is no hexadecimal digit reads as 0.
+ * - Lists of GUIDs are their texts joined by '|', with no '|' after the last; the empty list is the empty text.
+ * - Results of unknown size come from a pair: gxFooStringLength (or ...ArrayLength, ...Length) writes the size of the
+ *   buffer that gxFoo needs, in bytes with the NUL for text, in values for an array. For a GUID list it counts 40 bytes
+ *   for each GUID and 1, more than the 37 that each takes. gxFoo computes the result again. Should it have grown
+ *   beyond the size that the length function gave this thread for the same handle and arguments, gxFoo gives
+ *   kErrorBufferTooSmall (-223806) and writes the empty result, or nothing where that size was 0.
+ * - Failures that a function names are its own; any function may also give kErrorOutOfMemory (-50352), the text
+ *   conversion failures kErrorNarrowToWide (-200811) and kErrorWideToNarrow (-200810), and a failure of the store.
+ *
+ * Threads: any thread may call any function; several may work on one session at once, but gxFinalize must not overlap
+ * another call on its handle. */
+#ifndef QZORVEX_GX_H
+#define QZORVEX_GX_H
+
+#include <qzorvex/gx/codes.h>
+#include <qzplatform/types.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The handle of a session. 0 is never one. */
+typedef u32 tConfigHandle;
+
+/* A storage of the configuration store that the caller opened. */
+typedef struct IksvStorage IksvStorage;
+
+/* Follows the building of the simulation catalogue; see the class interface. */
+#ifdef __cplusplus
+}
+namespace nQZORVEX100 {
+class iProgressObserver;
+}
+typedef nQZORVEX100::iProgressObserver gxProgressObserver;
+extern "C" {
+#else
+typedef struct gxProgressObserver gxProgressObserver;
+#endif
+
+enum {
+  kGuidTextSize = 37 /* bytes of a GUID's text with its NUL */
+};
+
+/* ---- Sessions ---- */
+
+/* Open a session and give its handle, or 0 with the reason in the status. With an error in the status on entry, nothing
+ * is opened. gxInitialize works on `storage` (taking a reference of its own), or on this computer's configuration when
+ * it is null; gxInitializeSession on this computer's configuration. gxInitializeSessionWithURL takes a store URL: null,
+ * empty, "localhost" or "127.0.0.1" for this computer, "a.b.c.d" for another host, "a.b.c.d::RT::name" for a target
+ * behind it, "KSVOFFLINESTORAGE=<file>" for an offline storage. */
+QZ_EXPORT tConfigHandle gxInitialize(IksvStorage* storage, i32* status);
+QZ_EXPORT tConfigHandle gxInitializeSession(i32* status);
+QZ_EXPORT tConfigHandle gxInitializeSessionWithURL(const char* url, i32* status);
+
+/* Ends the session, dropping what was not saved, even with an error in the status, which it leaves as it was. The
+ * handle names nothing afterwards. */
+QZ_EXPORT void gxFinalize(tConfigHandle session, i32* status);
+
+/* The session's URL: empty for this computer's configuration, else the URL it was opened with. There is no length
+ * function: the buffer must hold the URL that the caller opened and its NUL. */
+QZ_EXPORT void gxGetURLFromConfigHandle(tConfigHandle session, char* text, i32* status);
+
+/* Change detection: once enabled, every save of the session's configuration by any process of this user moves a
+ * counter that all share. gxIsKSVConfigurationChanged gives 1 and the counter in `seen` when it differs from `seen`,
+ * else 0; an offline session whose storage was never opened gives 1 and leaves `seen`. Before
+ * gxEnableKSVChangeDetection it gives 0 and kErrorNotInitialized (-50104). gxIncrementKSVChangeNumber moves the change
+ * numbers of the session's storages as a save does, and the counter follows when they are saved. */
+QZ_EXPORT void gxEnableKSVChangeDetection(tConfigHandle session, i32* status);
+QZ_EXPORT u32 gxIsKSVConfigurationChanged(tConfigHandle session, u32* seen, i32* status);
+QZ_EXPORT void gxIncrementKSVChangeNumber(tConfigHandle session, i32* status);
+
+/* Saves what the session changed, so that every session and process sees it; or drops it. A failed save keeps the
+ * changes for another try. */
+QZ_EXPORT void gxSaveConfiguration(tConfigHandle session, i32* status);
+QZ_EXPORT void gxRevertConfiguration(tConfigHandle session, i32* status);
+
+/* The host of the computer that an offline storage is kept for: "0.0.0.0" for none, empty for this computer. A session
+ * without an offline storage gives kErrorUnsupported (-50150), the length 1 and the empty text. */
+QZ_EXPORT void gxGetOfflineStorageComputingDeviceHostnameStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetOfflineStorageComputingDeviceHostname(tConfigHandle session, char* text, i32* status);
+
+/* 1 in `result` for a session on an offline storage, else 0; written even with an error in the status, which stays. */
+QZ_EXPORT void hasOfflineStorage(tConfigHandle session, u32* result, i32* status);
+
+/* The host of a store URL as the remote hosts' locator knows it: "a.b.c.d" or "a.b.c.d::RT::name"; a URL holding
+ * "KSVOFFLINESTORAGE=" is its own host. A URL that names no such host gives E_FAIL (-2147467259), the length 1 and the
+ * empty text. */
+QZ_EXPORT void gxGetSvcLocHostnameFromKSVURLStringLength(const char* url, u32* length, i32* status);
+QZ_EXPORT void gxGetSvcLocHostnameFromKSVURL(const char* url, char* text, i32* status);
+
+/* 1 when a session on the URL opens and lists its configured devices; else 0 with the reason in the status. No session
+ * stays open. */
+QZ_EXPORT u8 gxCheckRemoteDAQState(const char* url, i32* status);
+
+/* Writes the text to the trace, on standard error. */
+QZ_EXPORT void gxQzmTrace(const char* text);
+
+/* ---- Objects of the store ---- */
+
+/* A new object of the class, with its own copy of the parts that its class owns, in the session's primary storage; its
+ * GUID goes into `object` (kGuidTextSize bytes), the null GUID's text when none was made. An unknown class gives
+ * 0x80040301 as the code. */
+QZ_EXPORT void gxCreateObject(tConfigHandle session, const _GUID* classGuid, char* object, i32* status);
+/* Deletes the object from the primary storage, and takes it out of every reference and list. An object that is not
+ * there gives kErrorObjectMissing (-50401). */
+QZ_EXPORT void gxDestroyObject(tConfigHandle session, const char* object, i32* status);
+
+/* ---- Devices ---- */
+
+/* The product number of a device, or of a product class when no object has that GUID; 0 for a class that is no
+ * product. */
+QZ_EXPORT void gxGetProductNumber(tConfigHandle session, const char* deviceOrClass, u32* number, i32* status);
+
+/* The identifier is the name that the driver API knows the device by, such as "Dev1". It is unique among devices
+ * without regard to case: setting one that another device holds gives kErrorNameTaken (-223808), and the name must
+ * be a valid identifier (kErrorEmptyName, kErrorForbiddenCharacter, kErrorNameTooLong and the other rules of names). */
+QZ_EXPORT void gxGetDeviceIdentifierStringLength(tConfigHandle session, const char* device, u32* length, i32* status);
+QZ_EXPORT void gxGetDeviceIdentifier(tConfigHandle session, const char* device, char* text, i32* status);
+QZ_EXPORT void gxSetDeviceIdentifier(tConfigHandle session, const char* device, const char* identifier, i32* status);
+
+/* The name that the configuration explorer shows; it need not be unique. Finding a device by it: none gives
+ * kErrorNotFound (-223807) and the null GUID, several kErrorInconsistent (-223805) and the first. */
+QZ_EXPORT void gxGetDevicePandrelDisplayNameStringLength(tConfigHandle session, const char* device, u32* length,
+                                                         i32* status);
+QZ_EXPORT void gxGetDevicePandrelDisplayName(tConfigHandle session, const char* device, char* text, i32* status);
+QZ_EXPORT void gxSetDevicePandrelDisplayName(tConfigHandle session, const char* device, const char* name, i32* status);
+QZ_EXPORT void gxGetDeviceGuidFromPandrelDisplayName(tConfigHandle session, const char* name, char* device,
+                                                     i32* status);
+
+/* The product's display name, such as "Ketra-16", of a device or of a product class. */
+QZ_EXPORT void gxGetDeviceProductDisplayNameStringLength(tConfigHandle session, const char* deviceOrClass, u32* length,
+                                                         i32* status);
+QZ_EXPORT void gxGetDeviceProductDisplayName(tConfigHandle session, const char* deviceOrClass, char* text, i32* status);
+
+/* The devices of the configuration as a GUID list, in order of creation. gxGetConfiguredDevices gives the present
+ * devices that the driver API supports; gxGetDevices those that the filter lets through, its bits being:
+ * 1 present only, 2 absent only, 4 stand-alone devices only, 8 chassis and modules only, 16 supported by the driver
+ * API. Bits that exclude each other give the empty list. */
+QZ_EXPORT void gxGetConfiguredDevicesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetConfiguredDevices(tConfigHandle session, char* list, i32* status);
+QZ_EXPORT void gxGetDevicesStringLength(tConfigHandle session, u32 filter, u32* length, i32* status);
+QZ_EXPORT void gxGetDevices(tConfigHandle session, u32 filter, char* list, i32* status);
+
+/* A resource of the device's node in this computer's device tree, as i32 values, in two calls: the first writes their
+ * number into `count`, the second copies them into `values`, which may be null when there are none. Kinds 0 and 8 give
+ * two ranges as the first and last address of each, 1 to 5, 9 and 10 one number each, 6 the interrupt lines, 7 the
+ * place in a chassis. Both give 1 when the resource was read, else 0. A session whose target is another computer, or
+ * that has no target, gives kErrorUnsupported (-50150). */
+QZ_EXPORT u32 gxGetDeviceResourcesLength(tConfigHandle session, const char* device, u32 kind, u32* count, i32* status);
+QZ_EXPORT u32 gxGetDeviceResources(tConfigHandle session, const char* device, u32 kind, i32* values, i32* status);
+
+/* ---- Simulated devices ---- */
+
+/* The products that can be simulated on the session's target, for a dialog, in two calls. The first parks the
+ * catalogue and writes a token and the catalogue's size in bytes: for each product family, its title, the number of
+ * its products as decimal text, then their display names, each text followed by its NUL. The second copies it into
+ * `list` and releases it; a null `list` only releases it. A token is redeemed once: an unknown one, or one that holds
+ * another kind of result, gives kErrorUnknownToken (-50020) and copies nothing. With an error in the status the first
+ * writes the token 0xBAADF00D and parks nothing; when no token can be issued it writes 0xCFFFFFFF. The observer, which
+ * may be null, follows the building of the catalogue. */
+QZ_EXPORT void gxGetDevicesSupportingSimulationStringLength(tConfigHandle session, u32* length, u32* token,
+                                                            i32* status);
+QZ_EXPORT void gxGetDevicesSupportingSimulationStringLengthWithProgress(tConfigHandle session,
+                                                                        gxProgressObserver* observer, u32* length,
+                                                                        u32* token, i32* status);
+QZ_EXPORT void gxGetDevicesSupportingSimulation(tConfigHandle session, char* list, u32 token, i32* status);
+
+/* The class of the product with that display name that can be simulated, as GUID text. None: kErrorNotFound
+ * (-223807) and the null GUID. */
+QZ_EXPORT void gxGetDeviceClassGuidFromProductDisplayNameForSimulation(tConfigHandle session, const char* name,
+                                                                       char* classGuid, i32* status);
+
+/* Simulates a device of the class on the session's target and gives its device-tree handle. When it returns, the
+ * device is in the session's configuration under the next free identifier ("Dev1", "Dev2", ...), and saved; a remote
+ * target is not waited for. `chassis` and `slot` are the number of the chassis and the slot of a device that sits in
+ * one, and are kept for the classes that sit in chassis. An offline session whose computing device is none has no
+ * target: kErrorUnsupported (-50150). */
+QZ_EXPORT void gxCreateSimulatedDevice(tConfigHandle session, const char* classGuid, i32 chassis, i32 slot, u32* handle,
+                                       i32* status);
+/* The simulated device of a device-tree handle; the null GUID for a handle that names no simulated device. */
+QZ_EXPORT void gxGetDeviceGuidFromDeviceHandle(tConfigHandle session, u32 handle, char* device, i32* status);
+/* Destroys the simulated device and removes its node on the session's target. Without a target only the configuration
+ * changes. */
+QZ_EXPORT void gxDeleteSimulatedDevice(tConfigHandle session, const char* device, i32* status);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,220 @@
+#include <curl/curl.h>
+#include <qzplatform/http.h>
+#include <qzplatform/registry.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+
+namespace nQZPlatform {
+namespace {
+
+void initializeOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
+}
+
+using tClock = std::chrono::steady_clock;
+
+struct tTransfer {
+  std::string* reply;
+  size_t limit;
+  bool tooLarge = false;
+  bool sending = true;
+  curl_off_t moved = -1;
+  tClock::time_point lastMove = tClock::now();
+};
+
+size_t keepBody(char* data, size_t size, size_t count, void* context) {
+  auto& transfer = *static_cast<tTransfer*>(context);
+  const size_t length = size * count;
+  if (transfer.reply->size() + length > transfer.limit) {
+    transfer.tooLarge = true;
+    return 0;
+  }
+  try {
+    transfer.reply->append(data, length);
+  } catch (...) {
+    return 0;
+  }
+  return length;
+}
+
+int noteProgress(void* context, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+  auto& transfer = *static_cast<tTransfer*>(context);
+  if (downloaded > 0) transfer.sending = false;
+  if (downloaded + uploaded != transfer.moved) {
+    transfer.moved = downloaded + uploaded;
+    transfer.lastMove = tClock::now();
+  }
+  return 0;
+}
+
+u32 errorOf(CURLcode code, const char* message, bool& connected) {
+  switch (code) {
+    case CURLE_OK:
+      return 0;
+    case CURLE_OPERATION_TIMEDOUT:
+      return kHttpErrorTimeout;
+    case CURLE_URL_MALFORMAT:
+      return kHttpErrorInvalidURL;
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return kHttpErrorNameNotResolved;
+    case CURLE_COULDNT_CONNECT:
+      connected = false;
+      return kHttpErrorCannotConnect;
+    case CURLE_PEER_FAILED_VERIFICATION: {
+      const std::string_view text = message;
+      return text.find("name") != std::string_view::npos ? kHttpErrorCertificateName : kHttpErrorUnknownAuthority;
+    }
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_ISSUER_ERROR:
+      return kHttpErrorUnknownAuthority;
+    case CURLE_SEND_ERROR:
+      return kHttpErrorConnectionAborted;
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+      return kHttpErrorConnectionReset;
+    default:
+      return kHttpErrorOther;
+  }
+}
+
+}  // namespace
+
+struct tHttpSession::tState {
+  CURLM* multi = nullptr;
+  std::atomic<bool> cancelled{false};
+  u32 connectMs = 0;
+  u32 sendMs = 0;
+  u32 receiveMs = 0;
+  u32 lastStatus = 0;
+};
+
+tHttpSession::tHttpSession() : _state(std::make_unique<tState>()) {
+  initializeOnce();
+  _state->multi = curl_multi_init();
+}
+
+tHttpSession::~tHttpSession() {
+  if (_state->multi != nullptr) curl_multi_cleanup(_state->multi);
+}
+
+void tHttpSession::setTimeouts(u32 connect, u32 send, u32 receive) noexcept {
+  _state->connectMs = connect;
+  _state->sendMs = send;
+  _state->receiveMs = receive;
+}
+
+u32 tHttpSession::lastStatusCode() const noexcept { return _state->lastStatus; }
+
+void tHttpSession::cancel() noexcept {
+  _state->cancelled.store(true);
+  if (_state->multi != nullptr) curl_multi_wakeup(_state->multi);
+}
+
+u32 tHttpSession::perform(const tHttpRequest& request, std::string& reply, tHttpStage& stage) noexcept {
+  stage = tHttpStage::kConnect;
+  _state->lastStatus = 0;
+  if (_state->cancelled.load() || _state->multi == nullptr) return kHttpErrorShutdown;
+  try {
+    reply.clear();
+    CURL* easy = curl_easy_init();
+    if (easy == nullptr) return kHttpErrorOther;
+
+    const std::string host = request.host.find(':') != std::string_view::npos ? "[" + std::string(request.host) + "]"
+                                                                              : std::string(request.host);
+    const std::string url = std::string(request.secure ? "https://" : "http://") + host + ":" +
+                            std::to_string(request.port) + "/" + std::string(request.path);
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    for (const auto& line : request.headers) headers = curl_slist_append(headers, line.c_str());
+
+    tTransfer transfer{&reply, request.maxReplyBytes};
+    char message[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "QZ-Zentri");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, message);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, keepBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, noteProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    if (_state->connectMs != 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_state->connectMs));
+    // libcurl reads the body while the transfer runs, from a string of its own.
+    const std::string body(request.body);
+    if (request.method == "POST") {
+      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    } else {
+      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    if (request.secure) {
+      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+      if (const auto authority = registryPath(kPlatformKey, "DeviceAuthority"); authority && !authority->empty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, authority->c_str());
+      }
+    }
+
+    curl_multi_add_handle(_state->multi, easy);
+    u32 error = 0;
+    bool timedOut = false;
+    int running = 1;
+    while (running != 0) {
+      if (curl_multi_perform(_state->multi, &running) != CURLM_OK) {
+        error = kHttpErrorOther;
+        break;
+      }
+      if (running == 0) break;
+      if (_state->cancelled.load()) {
+        error = kHttpErrorShutdown;
+        break;
+      }
+      long connected = 0;
+      curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connected);
+      const u32 pause = transfer.sending ? _state->sendMs : _state->receiveMs;
+      if (connected != 0 && pause != 0 && tClock::now() - transfer.lastMove > std::chrono::milliseconds(pause)) {
+        timedOut = true;
+        break;
+      }
+      curl_multi_poll(_state->multi, nullptr, 0, 100, nullptr);
+    }
+    if (error == 0 && timedOut) error = kHttpErrorTimeout;
+    if (error == 0) {
+      int left = 0;
+      while (const CURLMsg* done = curl_multi_info_read(_state->multi, &left)) {
+        if (done->msg != CURLMSG_DONE || done->easy_handle != easy) continue;
+        bool connected = true;
+        error = transfer.tooLarge ? kHttpErrorReplyTooLarge : errorOf(done->data.result, message, connected);
+      }
+    }
+    if (error != 0) {
+      curl_off_t sent = 0;
+      curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+      long code = 0;
+      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+      long connectedAt = 0;
+      curl_easy_getinfo(easy, CURLINFO_APPCONNECT_TIME_T, &connectedAt);
+      if (connectedAt == 0 && !request.secure) curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectedAt);
+      stage = code != 0 ? tHttpStage::kReceive : connectedAt != 0 ? tHttpStage::kSend : tHttpStage::kConnect;
+      if (error == kHttpErrorReplyTooLarge) reply.clear();
+    }
+    long statusCode = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &statusCode);
+    _state->lastStatus = static_cast<u32>(statusCode);
+    curl_multi_remove_handle(_state->multi, easy);
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+    return error;
+  } catch (...) {
+    return kHttpErrorOther;
+  }
+}
+
+}  // namespace nQZPlatform

@@ -1,0 +1,54 @@
+// One HTTP session of an operation, with the way its failures become statuses. A request's failure is looked up in
+// the wrapper's table of error numbers; a number that the table lacks gives the code of the stage where it arose.
+// One thread uses a wrapper; any thread may close it, which makes a running request fail soon.
+#pragma once
+
+#include <qzplatform/http.h>
+
+#include <span>
+#include <string>
+
+#include "foundation/operation.h"
+
+namespace nQZORVEX100 {
+
+struct tHTTPErrorRow {
+  u32 error;
+  i32 code;
+};
+
+struct tHTTPErrorMap {
+  std::span<const tHTTPErrorRow> rows;
+  std::string_view file;
+  // The codes of the stages, with their lines.
+  i32 connectCode;
+  u32 connectLine;
+  i32 sendCode;
+  u32 sendLine;
+  i32 receiveCode;
+  u32 receiveLine;
+};
+
+// The tables of the system-query client and of the devices' web service.
+extern const tHTTPErrorMap kQueryErrorMap;
+extern const tHTTPErrorMap kWebServiceErrorMap;
+
+class tHTTPWrapper {
+ public:
+  explicit tHTTPWrapper(const tHTTPErrorMap& map) : _map(&map) {}
+
+  void setTimeouts(u32 connect, u32 send, u32 receive) { _session.setTimeouts(connect, send, receive); }
+  // Any thread.
+  void close() { _session.cancel(); }
+  // The HTTP status of the last reply; 0 when none came.
+  u32 lastStatusCode() const { return _session.lastStatusCode(); }
+
+  // Reads the whole body, whatever the HTTP status says.
+  void request(const nQZPlatform::tHttpRequest& request, std::string& reply, tStatus2& status);
+
+ private:
+  const tHTTPErrorMap* _map;
+  nQZPlatform::tHttpSession _session;
+};
+
+}  // namespace nQZORVEX100

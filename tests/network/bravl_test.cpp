@@ -1,0 +1,91 @@
+// Reading the system-query service's reply.
+#include "network/nLightBravl.h"
+#include "support/testing.h"
+
+namespace nQZTest {
+namespace {
+
+using namespace nQZORVEX100;
+
+// The reply as the device sends it: UTF-16 with a byte-order mark.
+std::string utf16(std::string_view ascii) {
+  std::string bytes = "\xFF\xFE";
+  for (const char unit : ascii) {
+    bytes += unit;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+std::string bag(std::string_view properties) { return "<PropertyBag>" + std::string(properties) + "</PropertyBag>"; }
+constexpr std::string_view kDevice = R"(<Property tag="103A000" type="3">4</Property>)";
+constexpr std::string_view kInterface = R"(<Property tag="103A000" type="3">5</Property>)";
+
+std::string document(std::string_view body, std::string_view root = R"(version="00010001" hr="0")") {
+  return utf16("<QZBravl_Results " + std::string(root) + ">" + std::string(body) + "</QZBravl_Results>");
+}
+
+i32 parseCode(const std::string& reply, std::vector<tPropertyBag>* out = nullptr) {
+  std::vector<tPropertyBag> bags;
+  tStatus2 status;
+  nLightBravl::parseResults(reply, bags, status);
+  if (out != nullptr) *out = bags;
+  return status.code();
+}
+
+TEST(BravlReply, KeepsToItsVocabulary) {
+  const std::string twoBags = bag(kDevice) + bag(kInterface);
+  const struct {
+    std::string reply;
+    i32 code;
+  } cases[] = {
+      {document(twoBags), 0},
+      {document("<PropertyBags>" + twoBags + "</PropertyBags>"), 0},
+      {"", 0},
+      {document(twoBags, R"(version="0x10001" hr="0")"), 0},
+      {document(twoBags, R"(version="000010001")"), 0},
+      {document(twoBags, R"(version="10002" hr="0")"), -201401},
+      {document(twoBags, R"(hr="0")"), -201401},
+      {document(twoBags, R"(version="10001" hr="-1")"), -201401},
+      {document(twoBags, R"(version="10001" other="1")"), -201401},
+      {document("\n" + twoBags), -201401},
+      {document(bag(R"(<Property tag="5" type="3"></Property>)")), -201401},
+      {document(bag(R"(<Property tag="5" type="6"></Property>)")), 0},
+      {document(bag(R"(<Property tag="5" type="4">1</Property>)")), 0},
+      {document(bag(R"(<Property tag="0" type="6">x</Property>)")), -201401},
+      {document(bag(R"(<Property tag="5" type="6" unit="V">x</Property>)")), -201401},
+      {document("<Other/>"), -201401},
+      {document("<PropertyBag><PropertyBag/></PropertyBag>"), -201401},
+      {document(""), -201401},
+      {utf16("<QZBravl_Results version=\"10001\">"), -201401},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseCode(c.reply), c.code) << c.reply.size() << " " << &c - cases;
+}
+
+TEST(BravlReply, StoresValuesByTypeAndDropsBagsBeforeAList) {
+  std::vector<tPropertyBag> bags;
+  const std::string reply =
+      document(bag(kInterface) + "<PropertyBags>" +
+               bag(R"(<Property tag="103A000" type="3">4</Property><Property tag="1007000" type="6">1A2B</Property>)"
+                   R"(<Property tag="7" type="1">-12</Property><Property tag="1005000" type="3">29441</Property>)") +
+               "</PropertyBags>");
+  ASSERT_EQ(parseCode(reply, &bags), 0);
+  ASSERT_EQ(bags.size(), 1u);
+  EXPECT_EQ(*bags[0].text(0x1007000), u"1A2B");
+  EXPECT_EQ(*bags[0].number(0x1005000), 29441u);
+  EXPECT_EQ(bags[0].type1.at(7), -12);
+  EXPECT_EQ(nLightBravl::readUnsigned(*bags[0].text(0x1007000), 16), 6699u);
+}
+
+TEST(BravlReply, ReadsNumbersAsTheCLibraryDoes) {
+  const struct {
+    std::u16string_view text;
+    int radix;
+    u32 value;
+  } cases[] = {{u"0x1A2B", 16, 0x1A2B},          {u" 12z", 10, 12}, {u"-1", 10, 0xFFFFFFFF},
+               {u"99999999999", 10, 0xFFFFFFFF}, {u"", 10, 0},      {u"ff", 16, 255}};
+  for (const auto& c : cases) EXPECT_EQ(nLightBravl::readUnsigned(c.text, c.radix), c.value) << printable(c.text);
+}
+
+}  // namespace
+}  // namespace nQZTest
