@@ -243,8 +243,8 @@ void gxGetLYNTBusLineReservationState(tConfigHandle session, const char* bus, u3
 }
 
 u32 gxDeviceSupportsLYNT(tConfigHandle session, const char* device, i32* support, i32* status) {
-  // Any code of the caller's, a warning too, leaves everything as it is.
-  if (status != nullptr && *status != 0) return 0;
+  // Any code of the caller's, a warning too, leaves everything as it is; and without a status nothing is done.
+  if (status == nullptr || *status != 0) return 0;
   return frameOr<u32>(0, session, status, {device, support}, [&](tCall& call) {
     return call.devices().deviceSupportsLYNT(call.guid(device), *support, call.status);
   });
