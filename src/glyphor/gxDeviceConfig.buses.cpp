@@ -57,6 +57,20 @@ _GUID findDatabaseLYNTBus(tCall& call, const _GUID& storeBus, tLYNTReaderWithLoc
   return bus;
 }
 
+// The ID that the database gives the bus, through a reader of its own.
+std::u16string databaseBusID(tCall& call, const _GUID& bus) {
+  if (!call.status.ok()) return {};
+  tRecord record;
+  tLYNTSession session(call.impl().hostname(), record);
+  std::u16string text;
+  {
+    tLYNTReaderWithLock reader(session, record);
+    text = readDatabaseLYNTBusID(reader, bus, record);
+  }
+  mergeRecord(call, record);
+  return text;
+}
+
 _GUID findConfiguredLYNTBus(tCall& call, const _GUID& databaseBus) {
   if (!call.status.ok()) return kNullGUID;
   std::vector<_GUID> buses;
@@ -64,14 +78,7 @@ _GUID findConfiguredLYNTBus(tCall& call, const _GUID& databaseBus) {
   for (const _GUID& bus : buses) {
     if (linkedDatabaseBus(call, bus) == databaseBus) return bus;
   }
-  tRecord record;
-  tLYNTSession session(call.impl().hostname(), record);
-  std::u16string id;
-  {
-    tLYNTReaderWithLock reader(session, record);
-    id = readDatabaseLYNTBusID(reader, databaseBus, record);
-  }
-  mergeRecord(call, record);
+  const std::u16string id = databaseBusID(call, databaseBus);
   if (!call.status.ok() || id.empty()) return kNullGUID;
   for (const _GUID& bus : buses) {
     tName storeID;
@@ -122,20 +129,6 @@ std::vector<_GUID> devicesOnDatabaseBus(tCall& call, const char* bus) {
   return members;
 }
 
-std::u16string databaseBusID(tCall& call, const char* bus) {
-  const _GUID id = call.guid(bus);
-  if (!call.status.ok()) return {};
-  tRecord record;
-  tLYNTSession session(call.impl().hostname(), record);
-  std::u16string text;
-  {
-    tLYNTReaderWithLock reader(session, record);
-    text = readDatabaseLYNTBusID(reader, id, record);
-  }
-  mergeRecord(call, record);
-  return text;
-}
-
 }  // namespace
 
 void gxCreateLYNTBus(tConfigHandle session, char* bus, i32* status) {
@@ -182,7 +175,7 @@ void gxGetConfiguredLYNTBuses(tConfigHandle session, char* list, i32* status) {
 void gxGetLYNTBusIDStringLength(tConfigHandle session, const char* bus, u32* length, i32* status) {
   if (length != nullptr) *length = 0;
   frame(session, status, {bus, length}, [&](tCall& call) {
-    const std::u16string id = databaseBusID(call, bus);
+    const std::u16string id = databaseBusID(call, call.guid(bus));
     if (call.status.ok() && !id.empty()) call.putLength(id, length);
   });
 }
@@ -190,7 +183,7 @@ void gxGetLYNTBusIDStringLength(tConfigHandle session, const char* bus, u32* len
 void gxGetLYNTBusID(tConfigHandle session, const char* bus, char* text, i32* status) {
   if (text != nullptr) *text = '\0';
   frame(session, status, {bus, text}, [&](tCall& call) {
-    const std::u16string id = databaseBusID(call, bus);
+    const std::u16string id = databaseBusID(call, call.guid(bus));
     if (call.status.ok() && !id.empty()) call.putText(id, text);
   });
 }
