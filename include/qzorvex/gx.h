@@ -240,6 +240,18 @@ QZ_EXPORT void gxGetDevicesOnLYNTBus(tConfigHandle session, const char* bus, cha
 /* The database bus of the device as GUID text; the empty text for a device on no bus. The buffer holds 37 bytes. */
 QZ_EXPORT void gxGetLYNTBusFromDevice(tConfigHandle session, const char* device, char* bus, i32* status);
 
+/* ---- Scales ---- */
+
+/* The custom scales that the process sees, as a GUID list in order of creation: the saved ones and its own temporary
+ * ones; with `includeListed` nonzero also the listed scales after them. The length is 40 bytes for each scale and 1. */
+QZ_EXPORT void gxGetAllScalesStringLength(tConfigHandle session, u32 includeListed, u32* length, i32* status);
+QZ_EXPORT void gxGetAllScales(tConfigHandle session, u32 includeListed, char* list, i32* status);
+
+/* The scale's name: the one it is being edited under, else the stored one. No scale with the GUID, also for the empty
+ * text: kErrorObjectMissing (-50401). */
+QZ_EXPORT void gxGetScaleNameStringLength(tConfigHandle session, const char* scale, u32* length, i32* status);
+QZ_EXPORT void gxGetScaleName(tConfigHandle session, const char* scale, char* text, i32* status);
+
 #ifdef __cplusplus
 }
 #endif

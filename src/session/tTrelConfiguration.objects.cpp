@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "scales/scaleRecords.h"
 #include "session/tTrelConfigurationImpl.h"
 #include "store/attributes.h"
 #include "store/classes.h"
@@ -15,11 +16,6 @@ namespace {
 constexpr tErrorUnit kUnit{"tTrelConfiguration"};
 
 constexpr tTextAttribute kProductNameAttribute{0xB8C0001E};
-constexpr tTextAttribute kScaleNameAttribute{0xB8C00019};
-constexpr tTextAttribute kScaleTextAttribute{0xB8C0001A};
-constexpr tAttribute<u32> kScaleTemporaryAttribute{0x58C0001F};
-// The process GUID of the process that made a temporary scale.
-constexpr tAttribute<_GUID> kScaleCreatorAttribute{0xE0C10020};
 
 struct tScaleEntry {
   _GUID scale;
@@ -166,16 +162,13 @@ void tTrelConfigurationImpl::rebuildScaleNameCache(tStatus2& status) {
       std::u16string name;
       std::u16string text;
       scale.read(kScaleNameAttribute, name, status);
-      scale.read(kScaleTextAttribute, text, status);
+      scale.read(kScaleNarrowNameAttribute, text, status);
       // A temporary scale belongs to the process that made it.
       if (scale.get(kScaleTemporaryAttribute, status) != 0 && scale.get(kScaleCreatorAttribute, status) != thisProcess)
         continue;
       if (!status.ok()) return;
       if (name.empty()) continue;
-      std::string narrow;
-      narrow.reserve(text.size());
-      for (const char16_t unit : text) narrow.push_back(static_cast<char>(unit & 0xFF));
-      byName.try_emplace(name, tScaleEntry{id, std::move(narrow)});
+      byName.try_emplace(name, tScaleEntry{id, lowBytesOf(text)});
     }
   });
 }

@@ -47,4 +47,27 @@ inline constexpr tListAttribute kSubObjectsAttribute{0xEEC00033};
 // A child's references back to its parents.
 inline constexpr tListAttribute kParentsAttribute{0xEEC001A4};
 
+// Scales. A custom scale keeps its values in the pair of arrays that its kind uses.
+inline constexpr tTextAttribute kScaleNameAttribute{0xB8C00019};
+// Read only: the name as narrow text keeps the low byte of each unit.
+inline constexpr tTextAttribute kScaleNarrowNameAttribute{0xB8C0001A};
+inline constexpr tTextAttribute kScaleDescriptionAttribute{0xB8C00024};
+inline constexpr tAttribute<i32> kScaleKindAttribute{0x5AC0001E};
+inline constexpr tTextAttribute kScaleUnitsAttribute{0xB8C00021};
+inline constexpr tAttribute<i32> kScaleRawUnitsFirstAttribute{0x5AC00022};
+inline constexpr tAttribute<i32> kScaleRawUnitsSecondAttribute{0x5AC00023};
+inline constexpr tAttribute<std::vector<f64>> kScaleFirstArrayAttribute{0xE2C06028};
+inline constexpr tAttribute<std::vector<f64>> kScaleSecondArrayAttribute{0xE2C06029};
+inline constexpr tTextAttribute kScaleAuthorAttribute{0xB8C00025};
+inline constexpr tAttribute<u32> kScaleLockStateAttribute{0x58C00026};
+inline constexpr tAttribute<u32> kScaleDeleteStateAttribute{0x58C00027};
+// 1 from its creation to its first save.
+inline constexpr tAttribute<u32> kScaleTemporaryAttribute{0x58C0001F};
+// The process GUID of the process that made a temporary scale; the null GUID once it is saved.
+inline constexpr tAttribute<_GUID> kScaleCreatorAttribute{0xE0C10020};
+// Emptied to one zero byte by a save that asks for it.
+inline constexpr tAttribute<nQZPlatform::tBytes> kScaleStateStreamAttribute{0xE2C00012};
+// Of the scale list's class object: the scales that come with the installation.
+inline constexpr tListAttribute kListedScalesAttribute{0xEEC0000A};
+
 }  // namespace nQZORVEX100

@@ -52,6 +52,12 @@ inline constexpr _GUID kDIOCapabilityCLSID = guid("3ECDDA07-C211-3C62-2E14-FA0B9
 
 // Scales.
 inline constexpr _GUID kCustomScaleCLSID = guid("6DE678D3-3FAF-3CB6-ABFB-BE5963D42809");
+// New linear and polynomial scales.
+inline constexpr _GUID kPolynomialScaleCLSID = guid("21D1E663-560A-3C9B-BA68-B33D24531745");
+// New map-ranges and table scales.
+inline constexpr _GUID kTableScaleCLSID = guid("25D990C9-4082-3F71-2922-B7DC89BF01CC");
+// Its class object lists the scales that come with the installation.
+inline constexpr _GUID kScaleListCLSID = guid("AC47AE22-4971-3C17-A806-8D50C5A978DF");
 
 // The single object that holds the store's change number.
 inline constexpr _GUID kChangeCounterCLSID = guid("8546CB96-0764-389D-F5FB-F77B9F8F8BC5");

@@ -7,10 +7,13 @@ namespace {
 
 thread_local u64 allocations = 0;
 thread_local u64 failing = 0;
+thread_local u64 passing = 0;
 
 void* allocate(size_t size) {
   ++allocations;
-  if (failing > 0) {
+  if (passing > 0) {
+    --passing;
+  } else if (failing > 0) {
     --failing;
     throw std::bad_alloc();
   }
@@ -41,7 +44,13 @@ namespace nQZTest {
 
 u64 allocationsOfThisThread() { return allocations; }
 
-tFailingAllocations::tFailingAllocations(u64 count) { failing = count; }
-tFailingAllocations::~tFailingAllocations() { failing = 0; }
+tFailingAllocations::tFailingAllocations(u64 count, u64 after) {
+  passing = after;
+  failing = count;
+}
+tFailingAllocations::~tFailingAllocations() {
+  passing = 0;
+  failing = 0;
+}
 
 }  // namespace nQZTest

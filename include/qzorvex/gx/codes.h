@@ -66,9 +66,12 @@ enum {
   kErrorModuleDoesNotFit = -223818, /* the slot does not take that kind of module */
 
   /* Scales */
-  kErrorScaleNameTaken = -200356, /* another scale has the name */
-  kErrorUnknownScale = -200378,   /* no saved scale has the name */
-  kErrorWrongScaleKind = -200601, /* the scale is of another kind */
+  kErrorScaleNameTaken = -200356,    /* another scale has the name */
+  kErrorUnknownScale = -200378,      /* no scale has the name, or the scale has not been saved */
+  kErrorWrongScaleKind = -200601,    /* the scale is of another kind */
+  kErrorCannotRenameScale = -223810, /* the object to rename cannot be opened, or is no custom scale */
+  kErrorNotACustomScale = -223811,   /* the object is no custom scale */
+  kErrorUnknownScaleKind = -223811,  /* no scale is of that kind */
 
   /* Switches and items */
   kErrorNotASwitch = -200069 /* the object is no switch */
