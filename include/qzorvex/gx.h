@@ -297,6 +297,42 @@ QZ_EXPORT void gxGetAccessoryCLSIDFromProductDisplayName(tConfigHandle session, 
 QZ_EXPORT void gxGetProductCLSIDFromProductNumber(tConfigHandle session, u32 productNumber, u32* found, char* classGuid,
                                                   i32* status);
 
+/* ---- LYNT buses ----
+ * A LYNT bus is a cable between boards. The bus database holds each cable's ID and line reservation state, which the
+ * drivers read; the session's configuration lists the devices on it. Bus GUIDs are those of the database, except for
+ * the two line reservation exports, which take the configuration's bus. A bus whose ID the database cannot give, and a
+ * failure of the database, give its code. */
+
+/* A new bus of the database, without an ID, as GUID text. The configuration's bus comes with its first device. */
+QZ_EXPORT void gxCreateLYNTBus(tConfigHandle session, char* bus, i32* status);
+/* The buses of the database as a GUID list: 40 bytes for each and 1, then the list. */
+QZ_EXPORT void gxGetConfiguredLYNTBusesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetConfiguredLYNTBuses(tConfigHandle session, char* list, i32* status);
+/* The database's ID of the bus. A bus without one gives the length 0 and the empty text. */
+QZ_EXPORT void gxGetLYNTBusIDStringLength(tConfigHandle session, const char* bus, u32* length, i32* status);
+QZ_EXPORT void gxGetLYNTBusID(tConfigHandle session, const char* bus, char* text, i32* status);
+/* Names the database's bus, as given. */
+QZ_EXPORT void gxSetLYNTBusID(tConfigHandle session, const char* bus, const char* id, i32* status);
+/* Of the configuration's bus and of its database bus. */
+QZ_EXPORT void gxSetLYNTBusLineReservationState(tConfigHandle session, const char* storeBus, u32 state, i32* status);
+QZ_EXPORT void gxGetLYNTBusLineReservationState(tConfigHandle session, const char* storeBus, u32* state, i32* status);
+/* 1 when the device supports LYNT, with its support value: 1 joins a bus, 2 does not. Any code in the caller's status,
+ * a warning too, gives 0 and writes nothing. */
+QZ_EXPORT u32 gxDeviceSupportsLYNT(tConfigHandle session, const char* device, i32* support, i32* status);
+/* Cables the device to the bus. The configuration's bus is made for the first device, with the database's line
+ * reservation state, the device's phantom state as its simulation state, and the database's ID when that is free.
+ * A device on a bus already: kErrorAlreadyOnBus (-223809); one that cannot join: kErrorCannotJoinBus (-223810); a
+ * phantom and a real device on one bus: kErrorSimulationMismatch (-201205). */
+QZ_EXPORT void gxAddDeviceToLYNTBus(tConfigHandle session, const char* bus, const char* device, i32* status);
+/* Takes the device off the bus: kErrorNotFound (-223807) when it is not on it. The last device takes the
+ * configuration's bus with it; the database's bus stays. */
+QZ_EXPORT void gxRemoveDeviceFromLYNTBus(tConfigHandle session, const char* bus, const char* device, i32* status);
+/* The devices on the bus as a GUID list pair. */
+QZ_EXPORT void gxGetDevicesOnLYNTBusStringLength(tConfigHandle session, const char* bus, u32* length, i32* status);
+QZ_EXPORT void gxGetDevicesOnLYNTBus(tConfigHandle session, const char* bus, char* list, i32* status);
+/* The database bus of the device as GUID text; the empty text for a device on no bus. The buffer holds 37 bytes. */
+QZ_EXPORT void gxGetLYNTBusFromDevice(tConfigHandle session, const char* device, char* bus, i32* status);
+
 /* ---- Scales ---- */
 
 /* The custom scales that the process sees, as a GUID list in order of creation: the saved ones and its own temporary

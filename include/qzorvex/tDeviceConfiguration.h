@@ -67,12 +67,12 @@ class QZ_EXPORT tDeviceConfiguration {
   // A new product instance of the class, in use. Classes that start as phantoms make a temporary phantom. `instance`
   // is the null GUID when it could not be created; what failed later leaves the object behind.
   void createInstanceOfProduct(const _GUID& classID, _GUID& instance, tStatus2& status);
-  // Takes the device out of the configuration: the links that other areas keep to it, its device-tree node when the
-  // library made one, its accessories, then the device with what it owns. With `wait` 1 the removal of a simulated
-  // node waits for the device loader. A phantom that the driver still holds in the device tree is left as it is, and
-  // that is no error. An error ends the operation where it arose: what was done stays done. While the configuration
-  // holds VELD chassis, connector blocks or LYNT buses, whose links to the device cannot be cleared yet, and for a
-  // node on another host: kErrorUnsupported.
+  // Takes the device out of the configuration: off its LYNT bus and out of the other links that other areas keep to
+  // it, its device-tree node when the library made one, its accessories, then the device with what it owns. With
+  // `wait` 1 the removal of a simulated node waits for the device loader. A phantom that the driver still holds in the
+  // device tree is left as it is, and that is no error. An error ends the operation where it arose: what was done stays
+  // done. While the configuration holds VELD chassis or connector blocks, whose links to the device cannot be cleared
+  // yet, and for a node on another host: kErrorUnsupported.
   void destroyProductInstance(const _GUID& device, u32 wait, tStatus2& status);
   void destroyProductInstance(const _GUID& device, tStatus2& status);
   // Not offered: always kErrorFeatureDisabled.
@@ -179,6 +179,45 @@ class QZ_EXPORT tDeviceConfiguration {
   // One name for each connection point among the accessory configuration's settings, empty where it has none.
   void getAccessoryConfigurationGlyphNames(const _GUID& configuration, std::vector<std::u16string>& names,
                                            tStatus2& status);
+
+  // --- LYNT buses ---
+
+  // A LYNT bus is a cable between boards that share its lines. Each has an ID, unique among the buses of the storage
+  // without regard to case, and lists its devices in the order they joined. A device is on one bus at most.
+
+  // A new bus, named "LYNTCable" and the smallest number from 0 that no bus takes. `bus` is the null GUID when it
+  // could not be made.
+  void createLYNTBus(_GUID& bus, tStatus2& status);
+  // Every bus of the storage, in order of creation.
+  void getConfiguredLYNTBuses(std::vector<_GUID>& buses, tStatus2& status);
+  void getLYNTBusID(const _GUID& bus, tName& id, tStatus2& status);
+  // The ID is checked as an identifier (kErrorEmptyName, kErrorForbiddenCharacter and the other rules of names); one
+  // that another bus holds gives kErrorNameTaken. It is stored with its case as given.
+  void setLYNTBusID(const _GUID& bus, const tName& id, tStatus2& status);
+  // Stored and given back as they are; their meaning belongs to the bus database.
+  void setLYNTBusLineReservationState(const _GUID& bus, u32 state, tStatus2& status);
+  // Leaves `state` as it was when it cannot be read.
+  void getLYNTBusLineReservationState(const _GUID& bus, u32& state, tStatus2& status);
+  // The setter stores the state as given; the getter gives 1 for any but 0, and 0 when it cannot be read.
+  u32 getLYNTBusSimulationState(const _GUID& bus, tStatus2& status);
+  void setLYNTBusSimulationState(const _GUID& bus, u32 state, tStatus2& status);
+  // The device's LYNT support: its class's value, else its LYNT capability's, else 0. 1 and 2 count as support; the
+  // result is 1 for them and 0 for anything else or with an error.
+  u32 deviceSupportsLYNT(const _GUID& device, i32& support, tStatus2& status);
+  // A device on any bus gives kErrorAlreadyOnBus; one whose support is not exactly 1 kErrorCannotJoinBus.
+  void addDeviceToLYNTBus(const _GUID& bus, const _GUID& device, tStatus2& status);
+  // Any failure, a device that is not on the bus included, gives kErrorNotFound.
+  void removeDeviceFromLYNTBus(const _GUID& bus, const _GUID& device, tStatus2& status);
+  void getDevicesOnLYNTBus(const _GUID& bus, std::vector<_GUID>& devices, tStatus2& status);
+  // The null GUID, and no error, for a device on no bus.
+  void getLYNTBusFromDevice(const _GUID& device, _GUID& bus, tStatus2& status);
+
+  // --- Connections ---
+
+  // Appends the devices that are wired to the given ones, directly or through others, as the interconnect manager
+  // knows them: the given devices first, in their order and once each, then each further round of those reached. Null
+  // GUIDs are passed over. With a failure nothing is appended.
+  void getHOLTConnectedDevices(const std::vector<_GUID>& devices, std::vector<_GUID>& connected, tStatus2& status);
 
   // --- Accessories ---
 
@@ -306,6 +345,8 @@ class QZ_EXPORT tDeviceConfiguration {
   QZ_HIDDEN u32 isPresentWhenTemporaryPhantom(const _GUID& device, tStatus2& status);
   QZ_HIDDEN void removeDeviceTreeNode(const _GUID& device, u32 wait, tStatus2& status);
   QZ_HIDDEN void clearLinksOfOtherAreas(const _GUID& device, tStatus2& status);
+  // The buses whose members hold the device, in order of creation.
+  QZ_HIDDEN std::vector<_GUID> busesHoldingDevice(const _GUID& device, tStatus2& status);
   QZ_HIDDEN void deleteDeviceObjects(const _GUID& device, tStatus2& status);
   QZ_HIDDEN void createSimulatedDevice(const _GUID& classID, const _GUID& device, i32 chassis, i32 slot, bool wait,
                                        u32& handle, tStatus2& status);

@@ -106,6 +106,21 @@ void tNamedMutex::unlock() noexcept {
   _state->released.notify_one();
 }
 
+tReadWriteLock::tReadWriteLock(std::string_view name, tMode mode) {
+  const std::filesystem::path file = fileFor(name, ".rwlock");
+  _descriptor = openPrivate(file);
+  if (_descriptor < 0) throw std::system_error(errno, std::generic_category(), file.string());
+  while (flock(_descriptor, mode == tMode::kWrite ? LOCK_EX : LOCK_SH) != 0) {
+    if (errno == EINTR) continue;
+    const int error = errno;
+    close(_descriptor);
+    throw std::system_error(error, std::generic_category(), "flock");
+  }
+}
+
+// Closing the description releases its lock.
+tReadWriteLock::~tReadWriteLock() { close(_descriptor); }
+
 void* openSharedMemory(std::string_view name, size_t size) noexcept {
   struct tBlock {
     void* address;

@@ -32,6 +32,15 @@ inline constexpr tAttribute<i32> kCanSimulateAttribute{0x5AC00014};
 // Of the in-chassis digitizer capability.
 inline constexpr tAttribute<u32> kDigitizesInChassisAttribute{0x58C00014};
 
+// Of a LYNT bus. Its ID is the cable's name, by which the bus database knows it too.
+inline constexpr tTextAttribute kLYNTBusIDAttribute{0xB8C0001E};
+// A GUID of its own, made when the bus was, as text.
+inline constexpr tTextAttribute kLYNTBusGUIDTextAttribute{0xB8C00021};
+inline constexpr tAttribute<u32> kLYNTBusLineReservationAttribute{0x58C00020};
+inline constexpr tAttribute<u32> kLYNTBusSimulationStateAttribute{0x58C00022};
+// Of a LYNT capability: 1 when the device can join a bus, 2 when it supports LYNT without joining one.
+inline constexpr tAttribute<i32> kLYNTSupportAttribute{0x5AC00014};
+
 // Class attributes.
 inline constexpr tClassAttribute<u32> kProductNumberClassAttribute{8989};
 inline constexpr tClassAttribute<tName> kDisplayNameClassAttribute{10690};
@@ -62,6 +71,8 @@ inline constexpr tClassAttribute<u32> kDeviceMonitorSuppressionClassAttribute{10
 inline constexpr tClassAttribute<i32> kAttributeViewPagePositionClassAttribute{10909};
 // One entry for each connector.
 inline constexpr tClassAttribute<std::vector<u32>> kZeroCJCAccessoriesClassAttribute{10914};
+// As kLYNTSupportAttribute, for every device of the class.
+inline constexpr tClassAttribute<i32> kLYNTSupportClassAttribute{10846};
 // Destroying an instance leaves its device-tree node, which its driver keeps.
 inline constexpr tClassAttribute<u32> kKeepsDeviceTreeNodeClassAttribute{12184};
 inline constexpr tClassAttribute<u32> kAccessoryAutoDetectClassAttribute{12147};

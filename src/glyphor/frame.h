@@ -108,6 +108,8 @@ class tCall {
   tCall& operator=(const tCall&) = delete;
   // Raises the exception into the local status.
   void fail(const std::exception& exception);
+  // Raises the code into the local status with the export's file and line, by the first-error rule.
+  void raise(i32 code) { unit().raise(status, code, _where.line()); }
 
  private:
   // With the size that the length export gave this thread, forgets it and tells whether `size` exceeds it; then the

@@ -36,9 +36,13 @@ struct tRangeEntry {
   friend bool operator==(const tRangeEntry&, const tRangeEntry&) = default;
 };
 
-// The selectors under which a node keeps store GUIDs: the device that it stands for, and the configuration object
-// that it was made from.
-enum class tGuidSelector : u16 { kDevice = 0x4944 /* 'ID' */, kConfiguration = 0x4346 /* 'CF' */ };
+// The selectors under which a node keeps GUIDs: the store's device that it stands for, the configuration object that
+// it was made from, and the bus database's LYNT bus that the device is cabled to.
+enum class tGuidSelector : u16 {
+  kDevice = 0x4944 /* 'ID' */,
+  kConfiguration = 0x4346 /* 'CF' */,
+  kLYNTBus = 0x4C42 /* 'LB' */
+};
 
 // A node. Six kinds of attribute, each numbered on its own: code 2 and number 2 are different attributes. Reading an
 // attribute that was never written gives zero or empty. A setter that is given a status does nothing when it holds an
