@@ -144,34 +144,33 @@ void getDevicesMember(benchmark::State& state) {
   check(status.code(), "getDevices");
 }
 
-// Each round renames one device, which is not timed, and saves, which is.
-void renameAndSave(benchmark::State& state) {
+// Each round renames one device of the local rig between two names, which is not timed, and then does `timed`, which
+// is.
+template <typename Timed>
+void afterRename(benchmark::State& state, const char* oneName, const char* otherName, i32& status, Timed timed) {
   const tRig& rig = localRig();
-  i32 status = 0;
   u32 round = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    gxSetDeviceIdentifier(rig.session, rig.devices[3].c_str(), ++round % 2 == 0 ? "BenchA" : "BenchB", &status);
+    gxSetDeviceIdentifier(rig.session, rig.devices[3].c_str(), ++round % 2 == 0 ? oneName : otherName, &status);
     state.ResumeTiming();
-    gxSaveConfiguration(rig.session, &status);
+    timed();
   }
+}
+
+void renameAndSave(benchmark::State& state) {
+  i32 status = 0;
+  afterRename(state, "BenchA", "BenchB", status, [&] { gxSaveConfiguration(localRig().session, &status); });
   check(status, "renaming and saving");
 }
 
-// The yardstick commit in the rhythm of the save above: each one follows the same rename, which is not timed. A commit
-// that follows a millisecond of other work costs several times one of a tight loop on a disk that others share, since
-// its flush then also carries what they wrote meanwhile; so the save is judged against this. The renames are dropped.
+// The yardstick commit in the rhythm of the save: each one follows the same rename, which is not timed. On a disk that
+// others share, a commit that follows a millisecond of other work costs several times one of a tight loop, so the save
+// is judged against this. The renames are dropped.
 void durableCommitAfterRename(benchmark::State& state) {
-  const tRig& rig = localRig();
   i32 status = 0;
-  u32 round = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    gxSetDeviceIdentifier(rig.session, rig.devices[3].c_str(), ++round % 2 == 0 ? "BenchC" : "BenchD", &status);
-    state.ResumeTiming();
-    nQZBench::commitOnce();
-  }
-  gxRevertConfiguration(rig.session, &status);
+  afterRename(state, "BenchC", "BenchD", status, nQZBench::commitOnce);
+  gxRevertConfiguration(localRig().session, &status);
   check(status, "renaming and reverting");
 }
 
