@@ -54,14 +54,15 @@ void pointRead(benchmark::State& state) {
 }
 
 void durableCommit(benchmark::State& state) {
-  sqlite3_stmt* write = prepare("UPDATE rows SET value = randomblob(32) WHERE key = ?1");
-  i64 key = 0;
-  for (auto _ : state) {
-    sqlite3_bind_int64(write, 1, key++ % 1000 + 1);
-    if (sqlite3_step(write) != SQLITE_DONE) fail("the commit failed");
-    sqlite3_reset(write);
-  }
-  sqlite3_finalize(write);
+  for (auto _ : state) commitOnce();
+}
+
+void commitOnce() {
+  static sqlite3_stmt* const write = prepare("UPDATE rows SET value = randomblob(32) WHERE key = ?1");
+  static i64 key = 0;
+  sqlite3_bind_int64(write, 1, key++ % 1000 + 1);
+  if (sqlite3_step(write) != SQLITE_DONE) fail("the commit failed");
+  sqlite3_reset(write);
 }
 
 void printTableHead(double pointRead, double durableCommit) {

@@ -13,6 +13,8 @@ namespace nQZBench {
 
 void pointRead(benchmark::State& state);
 void durableCommit(benchmark::State& state);
+// One commit of the same kind, for a benchmark that times it in a rhythm of its own.
+void commitOnce();
 
 // The table that a benchmark ends with: its head with the two yardsticks' times in seconds, then a row for each figure,
 // its ratio to a yardstick (or to another figure) in `unit`, and the bar that the ratio must meet.
