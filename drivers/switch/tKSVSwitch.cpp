@@ -29,7 +29,6 @@ using nQZPlatform::tObjectList;
 using nQZPlatform::tTextList;
 using nQZQOB100::tClass;
 using nQZQOB100::tClassKey;
-using nQZQOB100::tObject;
 using nQZWELM100::tStatus2;
 
 constexpr tErrorUnit kUnit{"tKSVSwitch", "qzSwitch"};
