@@ -204,6 +204,99 @@ QZ_EXPORT void gxGetDeviceGuidFromDeviceHandle(tConfigHandle session, u32 handle
  * changes. */
 QZ_EXPORT void gxDeleteSimulatedDevice(tConfigHandle session, const char* device, i32* status);
 
+/* ---- Accessories ----
+ *
+ * An accessory is cabled to a device, and maybe to one of its connectors, numbered from 0. Each connection is an
+ * accessory configuration: it links the device, an instance of the accessory made for it, and copies of the
+ * accessory's connection points that hold its settings. */
+
+/* Every accessory configuration of the session, as a GUID list. */
+QZ_EXPORT void gxGetAllAccessoryConfigurationsStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetAllAccessoryConfigurations(tConfigHandle session, char* list, i32* status);
+
+/* The accessory classes that fit the device, or one of its connectors, as GUID lists. A device with one connector
+ * gives the device's list for it. A connector beyond the last gives kErrorNoSuchConnector (-223829). */
+QZ_EXPORT void gxGetAccessoryListForDeviceStringLength(tConfigHandle session, const char* device, u32* length,
+                                                       i32* status);
+QZ_EXPORT void gxGetAccessoryListForDevice(tConfigHandle session, const char* device, char* list, i32* status);
+QZ_EXPORT void gxGetAccessoryListForDeviceConnectorStringLength(tConfigHandle session, const char* device,
+                                                                u32 connector, u32* length, i32* status);
+QZ_EXPORT void gxGetAccessoryListForDeviceConnector(tConfigHandle session, const char* device, u32 connector,
+                                                    char* list, i32* status);
+
+/* The accessories cabled to the device and, in the same order, their configurations: two GUID lists of one length,
+ * which the length function gives for either buffer. */
+QZ_EXPORT void gxGetConnectedAccessoriesForDeviceStringLength(tConfigHandle session, const char* device, u32* length,
+                                                              i32* status);
+QZ_EXPORT void gxGetConnectedAccessoriesForDevice(tConfigHandle session, const char* device, char* accessories,
+                                                  char* configurations, i32* status);
+/* The accessory on the connector and its configuration, the last found when there are several; the null GUID's text
+ * in both when there is none, which is no error. */
+QZ_EXPORT void gxGetConnectedAccessoryForDeviceConnector(tConfigHandle session, const char* device, u32 connector,
+                                                         char* accessory, char* configuration, i32* status);
+
+/* Make an instance of the accessory class and its configuration, and give both GUIDs (kGuidTextSize bytes each).
+ * Whether the accessory fits is not checked. The connector form records the connector: one beyond the last gives
+ * kErrorNoSuchConnector (-223829), and a device whose connectors list holds none takes any number. */
+QZ_EXPORT void gxConnectAccessoryToDevice(tConfigHandle session, const char* device, const char* accessoryClass,
+                                          char* accessory, char* configuration, i32* status);
+QZ_EXPORT void gxConnectAccessoryToDeviceConnector(tConfigHandle session, const char* device, u32 connector,
+                                                   const char* accessoryClass, char* accessory, char* configuration,
+                                                   i32* status);
+/* Delete the accessory and its configuration; the device stays. A pair that is not connected is nothing to do. The
+ * connector form checks the connector as the connecting one does, then removes the accessory from whichever connector
+ * it is on. */
+QZ_EXPORT void gxDisconnectAccessoryFromDevice(tConfigHandle session, const char* device, const char* accessory,
+                                               i32* status);
+QZ_EXPORT void gxDisconnectAccessoryFromDeviceConnector(tConfigHandle session, const char* device, u32 connector,
+                                                        const char* accessory, i32* status);
+
+/* The settings of an accessory configuration: its cold-junction compensation, stored as given, and its gains. The
+ * possible gains are the accessory's own; the chosen ones are stored in order and unchecked, and a count of 0 stores
+ * none (`values` may then be null). A configuration whose accessory has no such setting gives kErrorNoSuchSetting
+ * (-223832). */
+QZ_EXPORT void gxGetAccessoryCJCSetting(tConfigHandle session, const char* configuration, u32* setting, i32* status);
+QZ_EXPORT void gxSetAccessoryCJCSetting(tConfigHandle session, const char* configuration, u32 setting, i32* status);
+QZ_EXPORT void gxGetAccessoryGainSettingPossibilitiesArrayLength(tConfigHandle session, const char* configuration,
+                                                                 u32* count, i32* status);
+QZ_EXPORT void gxGetAccessoryGainSettingPossibilities(tConfigHandle session, const char* configuration, double* values,
+                                                      i32* status);
+QZ_EXPORT void gxGetAccessoryGainSettingsArrayLength(tConfigHandle session, const char* configuration, u32* count,
+                                                     i32* status);
+QZ_EXPORT void gxGetAccessoryGainSettings(tConfigHandle session, const char* configuration, double* values,
+                                          i32* status);
+QZ_EXPORT void gxSetAccessoryGainSettings(tConfigHandle session, const char* configuration, const double* values,
+                                          u32 count, i32* status);
+
+/* The names of the programs that configure an accessory configuration, one for each of its connection points, or a
+ * device, joined by '|'. */
+QZ_EXPORT void gxGetAccessoryConfigurationGlyphNamesStringLength(tConfigHandle session, const char* configuration,
+                                                                 u32* length, i32* status);
+QZ_EXPORT void gxGetAccessoryConfigurationGlyphNames(tConfigHandle session, const char* configuration, char* names,
+                                                     i32* status);
+QZ_EXPORT void gxGetConfigurationGlyphNamesStringLength(tConfigHandle session, const char* device, u32* length,
+                                                        i32* status);
+QZ_EXPORT void gxGetConfigurationGlyphNames(tConfigHandle session, const char* device, char* names, i32* status);
+
+/* ---- Objects and product classes ---- */
+
+/* The class of any store object. */
+QZ_EXPORT void gxGetObjectClass(tConfigHandle session, const char* object, char* classGuid, i32* status);
+/* The product name of an object, or of a class when no object has that GUID. */
+QZ_EXPORT void gxGetProductNameStringLength(tConfigHandle session, const char* object, u32* length, i32* status);
+QZ_EXPORT void gxGetProductName(tConfigHandle session, const char* object, char* text, i32* status);
+/* The device of that identifier; none gives kErrorUnknownDevice (-200220). */
+QZ_EXPORT void gxGetDeviceGuidByDeviceIdentifier(tConfigHandle session, const char* identifier, char* device,
+                                                 i32* status);
+/* The accessory class of that product display name, without regard to case: the null GUID's text and no error for
+ * none, the first and kErrorInconsistent (-223805) for several. */
+QZ_EXPORT void gxGetAccessoryCLSIDFromProductDisplayName(tConfigHandle session, const char* displayName,
+                                                         char* classGuid, i32* status);
+/* The product class of that number: `found` is 1 and the class is written when exactly one class has it, else 0;
+ * several give kErrorInconsistent (-223805). */
+QZ_EXPORT void gxGetProductCLSIDFromProductNumber(tConfigHandle session, u32 productNumber, u32* found, char* classGuid,
+                                                  i32* status);
+
 /* ---- Scales ---- */
 
 /* The custom scales that the process sees, as a GUID list in order of creation: the saved ones and its own temporary

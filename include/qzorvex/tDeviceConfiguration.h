@@ -9,6 +9,7 @@
 
 #include <qzorvex/common.h>
 #include <qzplatform/deviceTree.h>
+#include <qzplatform/ksvEZPtr.h>
 
 #include <string>
 #include <vector>
@@ -181,12 +182,127 @@ class QZ_EXPORT tDeviceConfiguration {
 
   // --- Accessories ---
 
+  // An accessory is cabled to a device, and maybe to one of its connectors, numbered from 0. Each connection is an
+  // accessory configuration: it links the device, an instance of the accessory made for it, and a copy of each of the
+  // accessory's connection points as its settings. An accessory that is a device itself is also the device's child.
+
   void getAllAccessoryConfigurations(std::vector<_GUID>& configurations, tStatus2& status);
+  // The accessory classes that fit a device of this one's class, in the order that the class names them; a class that
+  // two names stand for comes twice. Computed once for each class in a process; a list whose computation failed is
+  // not kept.
+  void getAccessoryListForDevice(const _GUID& device, std::vector<_GUID>& classes, tStatus2& status);
+  // Those of one connector. A device with one connector gives the device's list. kErrorNoSuchConnector for a number
+  // beyond the last; a device whose connectors capability lists none has no connector to ask for.
+  void getAccessoryListForDeviceConnector(const _GUID& device, u32 connector, std::vector<_GUID>& classes,
+                                          tStatus2& status);
   // The accessories cabled to the device and, at the same positions, their configurations.
   void getConnectedAccessoriesForDevice(const _GUID& device, std::vector<_GUID>& accessories,
                                         std::vector<_GUID>& configurations, tStatus2& status);
+  // The accessory on the connector, the last that was found when there are several. None leaves both outputs.
+  void getConnectedAccessoryForDeviceConnector(const _GUID& device, u32 connector, _GUID& accessory,
+                                               _GUID& configuration, tStatus2& status);
+  // Makes an instance of the accessory class and its configuration. Whether the accessory fits is not checked, nor
+  // whether the device or the connector has one already. What was made before a failure stays.
+  void connectAccessoryToDevice(const _GUID& device, const _GUID& accessoryClass, _GUID& accessory,
+                                _GUID& configuration, tStatus2& status);
+  // The same, recording the connector. kErrorNoSuchConnector for a number beyond the last; a device whose connectors
+  // capability lists none takes any number.
+  void connectAccessoryToDeviceConnector(const _GUID& device, u32 connector, const _GUID& accessoryClass,
+                                         _GUID& accessory, _GUID& configuration, tStatus2& status);
+  // Deletes every configuration that links the two, with the accessory instance and the settings; the device stays.
+  // A pair that is not connected is nothing to do. Settings that no longer match the accessory's connection points
+  // give kErrorInconsistent.
+  void disconnectAccessoryFromDevice(const _GUID& device, const _GUID& accessory, tStatus2& status);
+  // The connector is checked as connectAccessoryToDeviceConnector checks it, then the accessory is disconnected from
+  // whichever connector it is on.
+  void disconnectAccessoryFromDeviceConnector(const _GUID& device, u32 connector, const _GUID& accessory,
+                                              tStatus2& status);
+  // Left as it was when it cannot be read.
+  void getAccessoryConfigurationConnector(const _GUID& configuration, u32& connector, tStatus2& status);
+  // The null GUID when the configuration names none, or cannot be read.
+  void getAccessoryConfigurationAccessory(const _GUID& configuration, _GUID& accessory, tStatus2& status);
+  void getAccessoryConfigurationConnectedDevice(const _GUID& configuration, _GUID& device, tStatus2& status);
+  // The first accessory class of that product display name, without regard to case; several give kErrorInconsistent
+  // too. None leaves `accessoryClass` and is no error.
+  void getAccessoryCLSIDFromProductDisplayName(const tName& name, _GUID& accessoryClass, tStatus2& status);
+  // Appends every accessory class of that product display name.
+  void getAccessoryClassIDsFromProductDisplayName(const tName& name, std::vector<_GUID>& classes, tStatus2& status);
+
+  // --- Accessory settings ---
+
+  // Whether the object's class detects its accessories by itself: 0 when that cannot be read.
+  u32 getSupportsAccessoryAutoDetect(const _GUID& object, tStatus2& status);
+  // Whether the accessory class can be simulated: 1 unless the class says otherwise, also when that cannot be read.
+  u32 getAccessoryClassSupportsSimulation(const _GUID& accessoryClass, tStatus2& status);
+  // The cold-junction compensation setting of the configuration, stored as given. kErrorNoSuchSetting when the
+  // accessory has none; the getter then leaves `setting`.
+  void getAccessoryCJCSetting(const _GUID& configuration, u32& setting, tStatus2& status);
+  void setAccessoryCJCSetting(const _GUID& configuration, u32 setting, tStatus2& status);
+  // The gains that the accessory offers; kErrorNoSuchSetting when it offers none.
+  void getAccessoryGainSettingPossibilities(const _GUID& configuration, std::vector<f64>& gains, tStatus2& status);
+  // The chosen gains, in the caller's order and unchecked against the possible ones. kErrorNoSuchSetting when the
+  // accessory has no gain setting.
+  void setAccessoryGainSettings(const _GUID& configuration, const std::vector<f64>& gains, tStatus2& status);
+  void getAccessoryGainSettings(const _GUID& configuration, std::vector<f64>& gains, tStatus2& status);
+
+  // --- Physical channels, ports and lines ---
+
+  // The channels of the device that serve at least one of the usage types, named as the driver API names them: the
+  // identifier as the caller wrote it, "/", the channel's name. For each, in `terminalConfigurations`, its terminal
+  // configuration types and then -1. The first form leaves out the device's internal channels. The filtered form leaves
+  // out the channels of one locality: 1 stands for the internal ones (localities 1 and 2), -1 for none. An unknown
+  // identifier gives kErrorUnknownDevice.
+  void getDevicePhysicalChannelsFromUsageType(const std::u16string& identifier, const std::vector<i32>& usageTypes,
+                                              std::vector<std::u16string>& names,
+                                              std::vector<i32>& terminalConfigurations, tStatus2& status);
+  void getDevicePhysicalChannelsIncludingInternalFromUsageType(const std::u16string& identifier,
+                                                               const std::vector<i32>& usageTypes,
+                                                               std::vector<std::u16string>& names,
+                                                               std::vector<i32>& terminalConfigurations,
+                                                               tStatus2& status);
+  void getFilteredDevicePhysicalChannelsFromUsageType(const std::u16string& identifier,
+                                                      const std::vector<i32>& usageTypes, i32 filter,
+                                                      std::vector<std::u16string>& names,
+                                                      std::vector<i32>& terminalConfigurations, tStatus2& status);
+  // The lines of a digital port, found without regard to case; any other name stands for itself alone.
+  void expandPortPhysicalChannel(const _GUID& device, const tName& port, std::vector<tName>& lines, tStatus2& status);
+  // 1 for a name that is no port, and with an error.
+  u32 getNumLinesInPort(const _GUID& device, const tName& port, tStatus2& status);
+  // The ports whose first line lies in them ("port0" with "port0/line0"); 0 with an error.
+  u32 getNumberOfPorts(const _GUID& device, tStatus2& status);
+  // The device's digital configurability values: 1 and `values` when it has them, else 0 with `values` as they were
+  // and no error, also for a device that is not in the store.
+  u32 getDeviceDigitalConfigurability(const _GUID& device, std::vector<i32>& values, tStatus2& status);
+  // A device that does not list its connectors has one.
+  void getNumberOfDeviceConnectors(const _GUID& device, u32& count, tStatus2& status);
+  // kErrorNoSuchConnector for a number beyond the last one. A device that does not list its connectors leaves `name`.
+  void getDeviceConnectorName(const _GUID& device, u32 connector, std::u16string& name, tStatus2& status);
 
  private:
+  struct tPortEntry {
+    tName port;
+    std::vector<tName> lines;
+  };
+  struct tLineEntry {
+    tName line;
+    std::vector<tName> aliases;
+    u32 subdevice = 0;
+    u32 number = 0;
+  };
+
+  // The ports and lines of one device at a time, for repeated questions about its ports. Threads of one session share
+  // them under the per-process mutex, which guards every cache.
+  QZ_HIDDEN void buildPortMap(const _GUID& device, tStatus2& status);
+  QZ_HIDDEN void ensurePortMap(const _GUID& device, tStatus2& status);
+  QZ_HIDDEN const tPortEntry* findPort(const tName& port) const;
+
+  QZ_HIDDEN void linkAccessoryDevice(const IksvObjectEZPtr& device, const IksvObjectEZPtr& accessory,
+                                     const _GUID& accessoryID, tStatus2& status);
+  QZ_HIDDEN void unlinkAccessoryDevice(const IksvObjectEZPtr& device, const IksvObjectEZPtr& accessory,
+                                       tStatus2& status);
+  QZ_HIDDEN void deleteSensorRecordsOfAccessory(const _GUID& device, const _GUID& accessory, tStatus2& status);
+  QZ_HIDDEN IksvObjectEZPtr findSetting(const _GUID& configuration, const _GUID& settingClass, u32 line,
+                                        tStatus2& status);
   QZ_HIDDEN u32 isPresentWhenTemporaryPhantom(const _GUID& device, tStatus2& status);
   QZ_HIDDEN void removeDeviceTreeNode(const _GUID& device, u32 wait, tStatus2& status);
   QZ_HIDDEN void clearLinksOfOtherAreas(const _GUID& device, tStatus2& status);
@@ -195,6 +311,9 @@ class QZ_EXPORT tDeviceConfiguration {
                                        u32& handle, tStatus2& status);
 
   tTrelConfigurationImpl* _session;
+  std::vector<tPortEntry> _ports;
+  std::vector<tLineEntry> _lines;
+  _GUID _portsDevice{};
 };
 
 }  // namespace nQZORVEX100

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <qzorvex/common.h>
+#include <qzorvex/componentInfo.h>
 #include <qzplatform/ksvEZPtr.h>
 
 #include <string>
+#include <vector>
 
 namespace nQZORVEX100 {
 
@@ -125,6 +127,12 @@ class QZ_EXPORT tTrelConfiguration {
   static u32 getCapabilityByCLSIDByConnectorNumber(IksvObjectEZPtr& device, u32 connectorNumber,
                                                    const _GUID& capabilityClass, IksvObjectEZPtr& capability,
                                                    tStatus2& status);
+
+  // The components that a component stands for, each with the expert that serves its channels. A device class that
+  // names no mapper stands for itself. A component whose channels do not all belong to one expert gives
+  // kErrorMixedExperts; a channel name that the device lacks gives kErrorUnknownChannel, and one that cannot be
+  // combined with others kErrorNotABusChannel. Lists of this computer's configuration are kept until it changes.
+  void getComponentList(const _tComponentInfo& component, std::vector<_tComponentInfo>& list, tStatus2& status);
 
   // Tokens: u32 numbers that stand for pointers, for callers that cannot hold a pointer. The session's own token is its
   // handle in the flat interface. requestToken gives 0xBAADF00D when the status holds an error; peekToken and

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 namespace nQZPlatform {
@@ -118,7 +119,7 @@ class tTree final : public iDeviceTree {
       _byHandle.emplace(handle, own);
       _order.push_back(own);
     }
-    for (iDeviceObserver* observer : observers()) observer->deviceInserted(node);
+    deliver([&](iDeviceObserver& observer) { observer.deviceInserted(node); });
   }
 
   void removeDevice(const tDeviceRef& node) override {
@@ -137,7 +138,7 @@ class tTree final : public iDeviceTree {
       }
     }
     for (const auto& gone : removed) {
-      for (iDeviceObserver* observer : observers()) observer->deviceRemoved(gone);
+      deliver([&](iDeviceObserver& observer) { observer.deviceRemoved(gone); });
     }
   }
 
@@ -183,15 +184,50 @@ class tTree final : public iDeviceTree {
   }
 
   void removeObserver(iDeviceObserver* observer) override {
-    const std::scoped_lock hold(_lock);
+    std::unique_lock hold(_lock);
     std::erase(_observers, observer);
+    // Its owner may destroy it once this returns, so a notification that reached it already must be over.
+    _delivered.wait(hold, [&] { return !_calling.contains(observer); });
   }
 
  private:
-  std::vector<iDeviceObserver*> observers() const {
-    const std::scoped_lock hold(_lock);
-    return _observers;
+  // Tells each observer that is registered when its turn comes, with no lock of the tree held.
+  template <typename Tell>
+  void deliver(Tell&& tell) {
+    std::vector<iDeviceObserver*> observers;
+    {
+      const std::scoped_lock hold(_lock);
+      observers = _observers;
+    }
+    for (iDeviceObserver* observer : observers) {
+      {
+        const std::scoped_lock hold(_lock);
+        if (std::ranges::find(_observers, observer) == _observers.end()) continue;
+        _calling.insert(observer);
+      }
+      const tCalled called(*this, observer);
+      tell(*observer);
+    }
   }
+
+  // Ends one notification of an observer, also when the observer throws.
+  class tCalled {
+   public:
+    tCalled(tTree& tree, iDeviceObserver* observer) : _tree(tree), _observer(observer) {}
+    ~tCalled() {
+      {
+        const std::scoped_lock hold(_tree._lock);
+        _tree._calling.erase(_tree._calling.find(_observer));
+      }
+      _tree._delivered.notify_all();
+    }
+    tCalled(const tCalled&) = delete;
+    tCalled& operator=(const tCalled&) = delete;
+
+   private:
+    tTree& _tree;
+    iDeviceObserver* _observer;
+  };
 
   // The caller holds the lock. Deepest first, so that a node is reported gone after what hung below it.
   void collectBelow(const std::shared_ptr<tNode>& node, std::vector<std::shared_ptr<tNode>>& below) const {
@@ -216,6 +252,9 @@ class tTree final : public iDeviceTree {
   std::map<u32, std::shared_ptr<tNode>> _byHandle;
   std::vector<std::shared_ptr<tNode>> _order;
   std::vector<iDeviceObserver*> _observers;
+  // The observers that some thread is telling of a node now, once for each such thread.
+  std::multiset<iDeviceObserver*> _calling;
+  std::condition_variable _delivered;
 };
 
 // The device loader is a driver, started at the first use of the tree. It puts the nodes of the devices that it keeps

@@ -21,6 +21,12 @@ inline constexpr tTextAttribute kCompatibleDriverClassNameAttribute{0xB8C00020};
 inline constexpr tAttribute<tTextList> kConfigurationGlyphNamesAttribute{0xE2C08039};
 // Of a connection point among an accessory configuration's settings.
 inline constexpr tTextAttribute kConnectionPointGlyphNameAttribute{0xB8C0000A};
+// Of a connector object: the product names of the accessories that fit the connector.
+inline constexpr tAttribute<tTextList> kConnectorAccessoryNamesAttribute{0xE2C08015};
+// Of the connection points of an accessory and their copies among an accessory configuration's settings.
+inline constexpr tAttribute<u32> kCJCSettingAttribute{0x58C00015};
+inline constexpr tAttribute<std::vector<f64>> kGainPossibilitiesAttribute{0xE2C06015};
+inline constexpr tAttribute<std::vector<f64>> kGainSettingsAttribute{0xE2C06017};
 // Of a simulation capability of a class from a compatibility file.
 inline constexpr tAttribute<i32> kCanSimulateAttribute{0x5AC00014};
 // Of the in-chassis digitizer capability.
@@ -30,6 +36,8 @@ inline constexpr tAttribute<u32> kDigitizesInChassisAttribute{0x58C00014};
 inline constexpr tClassAttribute<u32> kProductNumberClassAttribute{8989};
 inline constexpr tClassAttribute<tName> kDisplayNameClassAttribute{10690};
 inline constexpr tClassAttribute<tName> kSecondDisplayNameClassAttribute{10691};
+// The name that the accessory lists of devices and connectors give.
+inline constexpr tClassAttribute<tName> kProductNameClassAttribute{10692};
 inline constexpr tClassAttribute<i32> kCanSimulateClassAttribute{10695};
 inline constexpr tClassAttribute<i32> kFamilyClassAttribute{10696};
 inline constexpr tClassAttribute<tName> kCalInfoProviderClassAttribute{10722};
@@ -45,6 +53,8 @@ inline constexpr tClassAttribute<u32> kExcludedFromSimulationClassAttribute{1081
 inline constexpr tClassAttribute<tName> kDriverClassNameClassAttribute{10817};
 inline constexpr tClassAttribute<u32> kCreateDriverForPhantomClassAttribute{10820};
 inline constexpr tClassAttribute<u32> kSupportedInDriverAPIClassAttribute{10821};
+// The product names of the accessories that fit a device of the class.
+inline constexpr tClassAttribute<std::vector<tName>> kAccessoryNamesClassAttribute{10824};
 inline constexpr tClassAttribute<std::vector<tName>> kConfigurationGlyphNamesClassAttribute{10826};
 // New instances start as temporary phantoms.
 inline constexpr tClassAttribute<u32> kStartsAsPhantomClassAttribute{10864};
@@ -54,5 +64,7 @@ inline constexpr tClassAttribute<i32> kAttributeViewPagePositionClassAttribute{1
 inline constexpr tClassAttribute<std::vector<u32>> kZeroCJCAccessoriesClassAttribute{10914};
 // Destroying an instance leaves its device-tree node, which its driver keeps.
 inline constexpr tClassAttribute<u32> kKeepsDeviceTreeNodeClassAttribute{12184};
+inline constexpr tClassAttribute<u32> kAccessoryAutoDetectClassAttribute{12147};
+inline constexpr tClassAttribute<u32> kAccessorySimulatesClassAttribute{12187};
 
 }  // namespace nQZORVEX100

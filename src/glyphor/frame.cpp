@@ -226,6 +226,12 @@ void tCall::putGuid(const _GUID& id, char* text) {
   std::memcpy(text, written.c_str(), written.size() + 1);
 }
 
+void tCall::putGuidAsWritten(const _GUID& id, char* text) {
+  if (text == nullptr) return failNull();
+  const std::string written = formatGuidText(id);
+  std::memcpy(text, written.c_str(), written.size() + 1);
+}
+
 void tCall::putGuidListLength(const std::vector<_GUID>& ids, u32* length) {
   if (length == nullptr) return failNull();
   const size_t size = status.failed() ? 1 : kGuidListEntrySize * ids.size() + 1;

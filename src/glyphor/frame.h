@@ -72,8 +72,10 @@ class tCall {
   // holds no error, so that an output which the export zeroed stays 0; the list is the empty text then.
   void putNameListLength(const std::vector<tName>& names, u32* length);
   void putNameList(const std::vector<tName>& names, char* list);
-  // Always the 36 characters and a NUL.
+  // Always the 36 characters and a NUL: the null GUID's when the status holds an error.
   void putGuid(const _GUID& id, char* text);
+  // The same, with the GUID as the member left it even beside an error, for a member that gives its result with one.
+  void putGuidAsWritten(const _GUID& id, char* text);
   // A GUID list pair: 40 bytes for each GUID and 1, then the list with its NUL.
   void putGuidListLength(const std::vector<_GUID>& ids, u32* length);
   void putGuidList(const std::vector<_GUID>& ids, char* list);

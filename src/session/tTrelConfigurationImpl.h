@@ -4,7 +4,10 @@
 // One session is not guarded as a whole: its callers keep its destruction apart from every other use.
 #pragma once
 
+#include <qzorvex/componentInfo.h>
 #include <qzorvex/iKSVStorageRetriever.h>
+#include <qzorvex/iParentPhysicalChannelMapper.h>
+#include <qzorvex/iPhysicalChannelSupplier.h>
 #include <qzorvex/tCapabilityAccess.h>
 #include <qzorvex/tChannelTaskUIConfiguration.h>
 #include <qzorvex/tDeviceConfiguration.h>
@@ -111,6 +114,20 @@ class tTrelConfigurationImpl {
   // component lists and this session's plug-ins and gives 1; else 0. An error in the status gives 1.
   i32 invalidateCachesIfChanged(tStatus2& status);
 
+  // The plug-in of that class, made on first use and kept in this session's cache; the session owns it. Null with
+  // kErrorWrongInterface for an object of another interface, which is destroyed again, or with the object library's
+  // failure to find or make the class.
+  iParentPhysicalChannelMapper* getPluginMapper(const std::string& className, tStatus2& status);
+  iPhysicalChannelSupplier* getPluginSupplier(const std::string& className, tStatus2& status);
+
+  // Appends the device's physical channels, from the supplier that its class names or else from its channel objects,
+  // each with the device's GUID unless a supplier named another. What was computed without an error is kept for the
+  // life of the process, per device, and later calls read nothing from the store.
+  void getPhysicalChannels(const _GUID& device, std::vector<tPhysicalChannelInfo>& channels, tStatus2& status);
+
+  // See tTrelConfiguration::getComponentList.
+  void getComponentList(const _tComponentInfo& component, std::vector<_tComponentInfo>& list, tStatus2& status);
+
   // The process-wide caches of devices by identifier and of scales by name, per host.
   u32 lookupDeviceGuidByIdentifier(const tName& identifier, _GUID& device, tStatus2& status);
   void rebuildDeviceIdentifierCache(tStatus2& status);
@@ -146,6 +163,22 @@ class tTrelConfigurationImpl {
   tNetworkConfiguration network{*this};
 
  private:
+  template <typename Interface>
+  Interface* getPlugin(const std::string& className, tStatus2& status);
+  // The cached plug-in, or null when there is none or the change check emptied the cache.
+  nQZQOB100::tObject* findCachedPlugin(const std::string& className, tStatus2& status);
+  // Whether the component lists of the process may be used for this session's target: only this computer's are kept.
+  bool componentListsApply(tStatus2& status) const;
+  bool findCachedComponentList(const _tComponentInfo& component, std::vector<_tComponentInfo>& list, tStatus2& status);
+  void cacheComponentList(const _tComponentInfo& component, const std::vector<_tComponentInfo>& list, tStatus2& status);
+  // Replaces each name that names a channel with an expansion list by that list, until only names without one are
+  // left. A list that leads back to a name that it came from gives kErrorInconsistent.
+  void expandComponentNames(std::vector<tName>& names, const std::vector<tPhysicalChannelInfo>& channels,
+                            tStatus2& status);
+  // The common expert of several channels, each of which must be a bus channel.
+  bool matchComponentNamesToChannels(const std::vector<tName>& names, const std::vector<tPhysicalChannelInfo>& channels,
+                                     std::string& expert, tStatus2& status);
+
   void decideHostname(const tStoreSource& source, tStatus2& status);
   // The host under which the process-wide caches keep what the current storage holds.
   tName cacheHostname() const;

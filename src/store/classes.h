@@ -27,7 +27,8 @@ inline constexpr _GUID kCarrierConfigurationCLSID = guid("291A27E9-F917-3E4C-7A8
 inline constexpr _GUID kTEDSCarrierConfigurationCLSID = guid("984A8180-3AB4-3DC1-D624-ABCE49D9A7DB");
 inline constexpr _GUID kTEDSSensorInfoCLSID = guid("DC48BD6A-84B5-3E1E-7094-E6BE17B7B290");
 
-// Accessories and how they are connected.
+// Accessories and how they are connected. Accessory lists name classes below kCompatibleAccessoryCLSID.
+inline constexpr _GUID kCompatibleAccessoryCLSID = guid("B07C464C-8061-3B1B-DFA6-8AD0BA3E0183");
 inline constexpr _GUID kAccessoryCLSID = guid("760BBD7E-AAA0-3B85-EB93-D128ECB5A7D2");
 inline constexpr _GUID kChildAccessoryCLSID = guid("DB273D11-77AC-3A65-9DAC-FA804B5A2580");
 inline constexpr _GUID kAccessoryConfigurationCLSID = guid("4AEE07F0-608E-3FD2-7A26-B8207214F283");

@@ -3,6 +3,10 @@
 
 #include <qzorvex/tDeviceConfiguration.h>
 
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
 #include "session/sessionFixture.h"
 
 namespace nQZTest {
@@ -46,6 +50,10 @@ inline constexpr nQZPlatform::tReferenceAttribute kAccessory{0x20C0001F};
 
 // The current storage of the session.
 IksvStorageEZPtr storageOf(tTrelConfiguration& session);
+
+// The registry text of a shared folder that holds the installed product lines and, for each name, the catalogue file
+// <name>.toml of the folder `source`, each with a capability file beside it.
+std::string sharedFolderWith(const std::filesystem::path& source, std::initializer_list<const char*> lines);
 
 // A product instance of the class, named when an identifier is given. Fails the test when it cannot be made.
 _GUID makeDevice(tTrelConfiguration& session, const _GUID& classID, const std::u16string& identifier = {});

@@ -1,5 +1,9 @@
 #include <qzplatform/deviceTree.h>
 
+#include <set>
+#include <string>
+#include <thread>
+
 #include "device/deviceFixture.h"
 #include "support/process.h"
 
@@ -124,6 +128,34 @@ TEST(SimulatedDevices, AreInTheConfigurationWhenTheCallReturnsAndGoWithTheirNode
   devices.getDeviceGuidFromDeviceHandle(handle, gone, status);
   EXPECT_EQ(gone, kNullGUID);
   EXPECT_EQ(status.code(), 0) << originOf(status);
+}
+
+TEST(SimulatedDevices, AreMadeNamedSavedAndDeletedByThreadsWithASessionEach) {
+  constexpr int kThreads = 4;
+  std::vector<_GUID> made(kThreads, kNullGUID);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&made, i] {
+      const tSession session = openLocal();
+      tDeviceConfiguration& devices = session->getDeviceConfiguration();
+      tStatus2 status;
+      u32 handle = 0;
+      devices.createSimulatedDeviceAndWait(kPelta8U, kNullGUID, 0, 0, handle, status);
+      _GUID device = kNullGUID;
+      devices.getDeviceGuidFromDeviceHandle(handle, device, status);
+      const std::string rig = "Rig" + std::to_string(i);
+      devices.setDeviceIdentifier(device, tName(std::u16string(rig.begin(), rig.end())), status);
+      session->saveConfiguration(status);
+      made[i] = device;
+      devices.deleteSimulatedDevice(device, status);
+      session->saveConfiguration(status);
+      EXPECT_EQ(status.code(), 0) << originOf(status);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(std::set<_GUID>(made.begin(), made.end()).size(), size_t{kThreads});
+  const tSession session = openLocal();
+  for (const _GUID& device : made) EXPECT_FALSE(holds(storageOf(*session).raw(), device));
 }
 
 TEST(SimulatedDevices, TakeNoNameThatTheCallerHasGivenButNotSaved) {

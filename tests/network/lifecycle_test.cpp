@@ -252,8 +252,9 @@ TEST(Cancelling, DestroyingATokenStopsItAtEveryStageAndLeaksNothing) {
   const size_t descriptors = countOf("/proc/self/fd");
   const size_t threads = countOf("/proc/self/task");
   for (const int pause : {0, 50, 400}) runAll(pause);
-  EXPECT_EQ(countOf("/proc/self/fd"), descriptors);
-  EXPECT_EQ(countOf("/proc/self/task"), threads);
+  // A worker may still be on its way out when its token is gone; what counts is that none stays.
+  EXPECT_TRUE(eventually([&] { return countOf("/proc/self/fd") == descriptors; })) << countOf("/proc/self/fd");
+  EXPECT_TRUE(eventually([&] { return countOf("/proc/self/task") == threads; })) << countOf("/proc/self/task");
 }
 
 QZ_PROCESS(EndsWithADiscoveryRunning) {

@@ -1,6 +1,10 @@
 #include <qzplatform/deviceTree.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "support/testing.h"
 
@@ -69,6 +73,43 @@ TEST(DeviceTree, RemovesWhatHangsBelowANodeAndTellsItsObservers) {
   EXPECT_EQ(tree().getDeviceByHandle(bottom->getNumberAttribute(0), status), nullptr);
   EXPECT_EQ(tree().getDeviceByHandle(beside->getNumberAttribute(0), status), beside);
   tree().removeDevice(beside);
+}
+
+// Told of a removal, it waits until its owner starts to remove it, and then takes a while to finish.
+struct tLingeringObserver : iDeviceObserver {
+  void deviceInserted(const tDeviceRef&) override {}
+  void deviceRemoved(const tDeviceRef&) override {
+    {
+      std::unique_lock hold(lock);
+      told = true;
+      changed.notify_all();
+      changed.wait(hold, [&] { return removing; });
+    }
+    for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+    done = true;
+  }
+  std::mutex lock;
+  std::condition_variable changed;
+  bool told = false;
+  bool removing = false;
+  std::atomic<bool> done = false;
+};
+
+TEST(DeviceTree, RemovesAnObserverOnlyOnceNoThreadIsTellingItAnyMore) {
+  tLingeringObserver observer;
+  tree().addObserver(&observer);
+  const tDeviceRef node = insertedNode();
+  std::thread remover([&] { tree().removeDevice(node); });
+  {
+    std::unique_lock hold(observer.lock);
+    observer.changed.wait(hold, [&] { return observer.told; });
+    observer.removing = true;
+    observer.changed.notify_all();
+  }
+  tree().removeObserver(&observer);
+  // Its owner may destroy it now.
+  EXPECT_TRUE(observer.done) << "the observer was still being told of the removal";
+  remover.join();
 }
 
 TEST(DeviceTree, KeepsAttributesOfEachKindApart) {

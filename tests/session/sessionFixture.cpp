@@ -7,13 +7,19 @@ namespace nQZTest {
 
 namespace {
 
-// The store of this build, whatever the installed registry says.
+std::vector<std::function<std::string()>>& registryAdditions() {
+  static std::vector<std::function<std::string()>> additions;
+  return additions;
+}
+
+// The store of this build, whatever the installed registry says, and what the test program adds.
 class tInstalledStore : public testing::Environment {
  public:
   void SetUp() override {
-    writeFile(nQZPlatform::homeDirectory() / "registry.toml",
-              "['Software\\Qzarin\\Pandrel']\nSelfRegisteredKsvPath = \"" + nQZPlatform::moduleDirectory().string() +
-                  "/\"\n");
+    std::string text =
+        "['Software\\Qzarin\\Pandrel']\nSelfRegisteredKsvPath = \"" + nQZPlatform::moduleDirectory().string() + "/\"\n";
+    for (const auto& make : registryAdditions()) text += make();
+    writeFile(nQZPlatform::homeDirectory() / "registry.toml", text);
   }
 };
 
@@ -22,6 +28,11 @@ class tInstalledStore : public testing::Environment {
 }  // namespace
 
 using nQZORVEX100::tTrelConfiguration;
+
+bool addToRegistry(std::function<std::string()> make) {
+  registryAdditions().push_back(std::move(make));
+  return true;
+}
 
 tSession openLocal() {
   tStatus2 status;

@@ -3,6 +3,7 @@
 
 #include <qzorvex/tTrelConfiguration.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,10 @@ struct tFinalize {
   }
 };
 using tSession = std::unique_ptr<tTrelConfiguration, tFinalize>;
+
+// Adds to the registry of the test's home. `make` runs once, when the home is set up before the first test, and gives
+// TOML text; a test program calls this while it is loaded, from a namespace-scope initializer.
+bool addToRegistry(std::function<std::string()> make);
 
 // This computer's configuration. Fails the test when it cannot be opened.
 tSession openLocal();

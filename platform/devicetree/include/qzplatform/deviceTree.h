@@ -116,7 +116,8 @@ class QZ_EXPORT iDeviceTree {
   virtual std::vector<tDeviceRef> findMatchingDevices(u32 mode, const tDeviceRef& candidate, const tDeviceRef& parent,
                                                       nQZWELM100::tStatus2& status) const = 0;
 
-  // The observer must stay alive until it is removed.
+  // The observer must stay alive until it is removed. Removing it waits until no thread is telling it of a node any
+  // more, so an observer is never removed from inside its own notification.
   virtual void addObserver(iDeviceObserver* observer) = 0;
   virtual void removeObserver(iDeviceObserver* observer) = 0;
 

@@ -1,0 +1,41 @@
+// The interface classes that objects created by class name are cast to, registered while the library is loaded.
+#include <qzorvex/iKSVObject.h>
+#include <qzorvex/iParentPhysicalChannelMapper.h>
+#include <qzorvex/iPhysicalChannelSupplier.h>
+
+#include "foundation/operation.h"
+
+namespace nQZORVEX100 {
+namespace {
+
+// The library is never unloaded, and threads that outlive main() may still cast, so the classes are never destroyed.
+template <const char* name>
+const nQZQOB100::tClass& interfaceClass() {
+  static const tImmortal<nQZQOB100::tClass> registered(name, nQZQOB100::abstractClassCreate,
+                                                       nQZQOB100::abstractClassDelete);
+  return *registered;
+}
+
+constexpr char kKSVObjectName[] = "nQZORVEX100::iKSVObject";
+constexpr char kKSVSwitchName[] = "nQZORVEX100::iKSVSwitch";
+constexpr char kKSVSwitchCapabilitiesName[] = "nQZORVEX100::iKSVSwitchCapabilities";
+constexpr char kMapperName[] = "nQZORVEX100::iParentPhysicalChannelMapper";
+constexpr char kSupplierName[] = "nQZORVEX100::iPhysicalChannelSupplier";
+
+[[maybe_unused]] const nQZQOB100::tClass& kKSVObjectClass = interfaceClass<kKSVObjectName>();
+[[maybe_unused]] const nQZQOB100::tClass& kKSVSwitchClass = interfaceClass<kKSVSwitchName>();
+[[maybe_unused]] const nQZQOB100::tClass& kKSVSwitchCapabilitiesClass = interfaceClass<kKSVSwitchCapabilitiesName>();
+[[maybe_unused]] const nQZQOB100::tClass& kMapperClass = interfaceClass<kMapperName>();
+[[maybe_unused]] const nQZQOB100::tClass& kSupplierClass = interfaceClass<kSupplierName>();
+
+}  // namespace
+
+const nQZQOB100::tClass& iKSVObject::staticGetClass() { return interfaceClass<kKSVObjectName>(); }
+const nQZQOB100::tClass& iKSVSwitch::staticGetClass() { return interfaceClass<kKSVSwitchName>(); }
+const nQZQOB100::tClass& iKSVSwitchCapabilities::staticGetClass() {
+  return interfaceClass<kKSVSwitchCapabilitiesName>();
+}
+const nQZQOB100::tClass& iParentPhysicalChannelMapper::staticGetClass() { return interfaceClass<kMapperName>(); }
+const nQZQOB100::tClass& iPhysicalChannelSupplier::staticGetClass() { return interfaceClass<kSupplierName>(); }
+
+}  // namespace nQZORVEX100
