@@ -8,6 +8,7 @@
 #pragma once
 
 #include <qzorvex/common.h>
+#include <qzorvex/iKSVObject.h>
 #include <qzplatform/ksv.h>
 #include <qzplatform/objects.h>
 
@@ -20,7 +21,7 @@ namespace nQZORVEX100 {
 inline constexpr std::string_view kSwitchDriverClassName = "nQZDRASK100::tKSVSwitch";
 
 // One way of wiring the switch's channels.
-class QZ_EXPORT iKSVSwitchTopology : public virtual nQZQOB100::tObject {
+class QZ_EXPORT iKSVSwitchTopology : public virtual iKSVObject {
  public:
   virtual void getName(tName& name, tStatus2& status) = 0;
   // These replace the vector.
@@ -38,13 +39,13 @@ class QZ_EXPORT iKSVSwitchTopology : public virtual nQZQOB100::tObject {
 
   static const nQZQOB100::tClass& staticGetClass();
   void* ___CPPZOVCast(nQZQOB100::tClassKey key) noexcept {
-    return nQZQOB100::castTo<iKSVSwitchTopology, nQZQOB100::tObject>(this, key);
+    return nQZQOB100::castTo<iKSVSwitchTopology, iKSVObject>(this, key);
   }
   void* ___CPPZOVDynamicCast(nQZQOB100::tClassKey key) noexcept override { return ___CPPZOVCast(key); }
 };
 
 // Properties of a switch's capabilities, by identifier. An identifier that the switch does not have gives an error.
-class QZ_EXPORT iKSVSwitchProperties : public virtual nQZQOB100::tObject {
+class QZ_EXPORT iKSVSwitchProperties : public virtual iKSVObject {
  public:
   virtual u32 getU32Property(u32 property, tStatus2& status) = 0;
   virtual void setU32Property(u32 property, u32 value, tStatus2& status) = 0;
@@ -53,7 +54,7 @@ class QZ_EXPORT iKSVSwitchProperties : public virtual nQZQOB100::tObject {
 
   static const nQZQOB100::tClass& staticGetClass();
   void* ___CPPZOVCast(nQZQOB100::tClassKey key) noexcept {
-    return nQZQOB100::castTo<iKSVSwitchProperties, nQZQOB100::tObject>(this, key);
+    return nQZQOB100::castTo<iKSVSwitchProperties, iKSVObject>(this, key);
   }
   void* ___CPPZOVDynamicCast(nQZQOB100::tClassKey key) noexcept override { return ___CPPZOVCast(key); }
 };
@@ -77,20 +78,20 @@ class QZ_EXPORT iKSVSwitchCapabilities : public virtual iKSVSwitchProperties {
 };
 
 // The bus that joins the switch's channels to those of other switches.
-class QZ_EXPORT iKSVAnalogBus : public virtual nQZQOB100::tObject {
+class QZ_EXPORT iKSVAnalogBus : public virtual iKSVObject {
  public:
   virtual u32 getAutoConnectWhenScanning(tStatus2& status) = 0;
   virtual void setAutoConnectWhenScanning(u32 value, tStatus2& status) = 0;
 
   static const nQZQOB100::tClass& staticGetClass();
   void* ___CPPZOVCast(nQZQOB100::tClassKey key) noexcept {
-    return nQZQOB100::castTo<iKSVAnalogBus, nQZQOB100::tObject>(this, key);
+    return nQZQOB100::castTo<iKSVAnalogBus, iKSVObject>(this, key);
   }
   void* ___CPPZOVDynamicCast(nQZQOB100::tClassKey key) noexcept override { return ___CPPZOVCast(key); }
 };
 
 // A switch device. It does nothing useful until it is attached.
-class QZ_EXPORT iKSVSwitch : public virtual nQZQOB100::tObject {
+class QZ_EXPORT iKSVSwitch : public virtual iKSVObject {
  public:
   // Binds the object to the device in the storage, which the caller keeps open while the object lives. An object that
   // is no switch gives kErrorNotASwitch; one that does not exist, kErrorObjectMissing.
@@ -105,7 +106,7 @@ class QZ_EXPORT iKSVSwitch : public virtual nQZQOB100::tObject {
 
   static const nQZQOB100::tClass& staticGetClass();
   void* ___CPPZOVCast(nQZQOB100::tClassKey key) noexcept {
-    return nQZQOB100::castTo<iKSVSwitch, nQZQOB100::tObject>(this, key);
+    return nQZQOB100::castTo<iKSVSwitch, iKSVObject>(this, key);
   }
   void* ___CPPZOVDynamicCast(nQZQOB100::tClassKey key) noexcept override { return ___CPPZOVCast(key); }
 };
