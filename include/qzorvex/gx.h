@@ -412,6 +412,16 @@ QZ_EXPORT void gxGetHOLTConnectedDevicesStringLength(tConfigHandle session, cons
 QZ_EXPORT void gxGetHOLTConnectedDevices(tConfigHandle session, const char* devices, u32 bufferSize, char* list,
                                          i32* status);
 
+/* ---- What the configuration tool shows of a device ---- */
+
+/* 1 when the driver API supports the device's class, else 0, also with an error. A class that no capability file
+ * declares: kErrorUnknownClass (-201274). */
+QZ_EXPORT void gxGetDeviceSupportedInZentriAPI(tConfigHandle session, const char* device, u32* supported, i32* status);
+/* The page on which the device's attribute view opens, and 1 when the device monitor leaves the device out. Both give
+ * 0 with an error, and an incoming error leaves the status as it came. */
+QZ_EXPORT i32 gxGetAttributeViewPagePosition(tConfigHandle session, const char* device, i32* status);
+QZ_EXPORT i32 gxGetDevMonSupressionAttribute(tConfigHandle session, const char* device, i32* status);
+
 /* ---- Scales ---- */
 
 /* The custom scales that the process sees, as a GUID list in order of creation: the saved ones and its own temporary

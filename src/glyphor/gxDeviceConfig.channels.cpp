@@ -230,3 +230,29 @@ void gxGetHOLTConnectedDevices(tConfigHandle session, const char* devices, u32 b
     call.putGuidList(connected, list);
   });
 }
+
+// ---- What the configuration tool shows of a device ----
+
+void gxGetDeviceSupportedInZentriAPI(tConfigHandle session, const char* device, u32* supported, i32* status) {
+  frame(session, status, {device, supported}, [&](tCall& call) {
+    u32 found = 0;
+    call.devices().getDeviceSupportedInZentriAPI(call.guid(device), found, call.status);
+    *supported = found != 0 ? 1 : 0;
+  });
+}
+
+i32 gxGetAttributeViewPagePosition(tConfigHandle session, const char* device, i32* status) {
+  return frameOr<i32>(0, session, status, {device}, [&](tCall& call) {
+    // An incoming error leaves even the device text unread.
+    if (call.status.failed()) return 0;
+    return call.devices().getAttributeViewPagePosition(call.guid(device), call.status);
+  });
+}
+
+i32 gxGetDevMonSupressionAttribute(tConfigHandle session, const char* device, i32* status) {
+  return frameOr<i32>(0, session, status, {device}, [&](tCall& call) {
+    if (call.status.failed()) return 0;
+    const _GUID id = call.guid(device);
+    return call.status.failed() ? 0 : call.devices().getDeviceMonitorSuppression(id, call.status);
+  });
+}

@@ -277,5 +277,34 @@ TEST(FlatWiredDevices, FitTheBufferTheCallerNamesOrGiveTheEmptyText) {
   EXPECT_EQ(status, 0);
 }
 
+TEST(FlatShownAttributes, AreTheClassValuesAndZeroWithAnyError) {
+  const tHandle session(openFlat());
+  const std::string device = createObject(session, kKetra16);
+  const struct {
+    tConfigHandle handle;
+    i32 incoming;
+    u32 supported;
+    i32 outgoing;
+  } cases[] = {{session, 0, 1, 0}, {session, -7, 0, -7}, {session, 5, 1, 5}, {0xBAD, 0, 99, -50004}};
+  for (const auto& c : cases) {
+    i32 status = c.incoming;
+    u32 supported = 99;
+    gxGetDeviceSupportedInZentriAPI(c.handle, device.c_str(), &supported, &status);
+    EXPECT_EQ(supported, c.supported) << c.incoming;
+    EXPECT_EQ(status, c.outgoing);
+    status = c.incoming;
+    EXPECT_EQ(gxGetAttributeViewPagePosition(c.handle, device.c_str(), &status), 0);
+    EXPECT_EQ(status, c.outgoing);
+    status = c.incoming;
+    EXPECT_EQ(gxGetDevMonSupressionAttribute(c.handle, device.c_str(), &status), 0);
+    EXPECT_EQ(status, c.outgoing);
+  }
+  i32 status = 0;
+  u32 supported = 99;
+  gxGetDeviceSupportedInZentriAPI(session, "0000c4a7-0000-0000-0000-0000000000ee", &supported, &status);
+  EXPECT_EQ(supported, 0U);
+  EXPECT_LT(status, 0) << "no object has the GUID";
+}
+
 }  // namespace
 }  // namespace nQZTest
