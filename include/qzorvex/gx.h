@@ -333,6 +333,95 @@ QZ_EXPORT void gxGetDevicesOnLYNTBus(tConfigHandle session, const char* bus, cha
 /* The database bus of the device as GUID text; the empty text for a device on no bus. The buffer holds 37 bytes. */
 QZ_EXPORT void gxGetLYNTBusFromDevice(tConfigHandle session, const char* device, char* bus, i32* status);
 
+/* ---- Device states ----
+ * Devices are GUID texts. */
+
+/* Waits up to `timeout` milliseconds for the device's driver; one that did not load in time gives -50550. */
+QZ_EXPORT void gxWaitForDeviceDriverToLoad(tConfigHandle session, const char* device, u32 timeout, i32* status);
+/* Deletes the device, after the device loader has let it go, with its accessories and its place on a bus. */
+QZ_EXPORT void gxDeleteDAQDeviceInstance(tConfigHandle session, const char* device, i32* status);
+/* 1 for a networked device, else 0. */
+QZ_EXPORT void gxIsNetworkDevice(tConfigHandle session, const char* device, u32* isNetworkDevice, i32* status);
+/* The device's phantom states, 0 or 1. */
+QZ_EXPORT void gxGetPhantomDeviceState(tConfigHandle session, const char* device, u32* state, i32* status);
+QZ_EXPORT void gxGetTemporaryPhantomDeviceState(tConfigHandle session, const char* device, u32* state, i32* status);
+
+/* ---- Physical channels, ports and connectors ---- */
+
+/* A device's physical channels that serve at least one of `count` usage types, as a '|' list of names that begin
+ * with the identifier as given and '/': the length export writes the byte count of the list and 1, and the number of
+ * terminal configuration values; the getter writes the list and, for each channel, its terminal configuration types
+ * followed by -1. `terminalConfigurations` may be null when there are none. The plain form leaves out the internal
+ * channels, the form including internal ones leaves out none, and the filtered form drops those of locality `filter`
+ * (1 for the internal ones, of localities 1 and 2; -1 for none). An unknown identifier: kErrorUnknownDevice
+ * (-200220). */
+QZ_EXPORT void gxGetDevicePhysicalChannelsFromUsageTypeLength(tConfigHandle session, const char* identifier,
+                                                              const i32* usageTypes, u32 count, u32* length,
+                                                              u32* configurationCount, i32* status);
+QZ_EXPORT void gxGetDevicePhysicalChannelsFromUsageType(tConfigHandle session, const char* identifier,
+                                                        const i32* usageTypes, u32 count, char* channels,
+                                                        i32* terminalConfigurations, i32* status);
+QZ_EXPORT void gxGetFilteredDevicePhysicalChannelsFromUsageTypeLength(tConfigHandle session, const char* identifier,
+                                                                      const i32* usageTypes, u32 count, i32 filter,
+                                                                      u32* length, u32* configurationCount,
+                                                                      i32* status);
+QZ_EXPORT void gxGetFilteredDevicePhysicalChannelsFromUsageType(tConfigHandle session, const char* identifier,
+                                                                const i32* usageTypes, u32 count, i32 filter,
+                                                                char* channels, i32* terminalConfigurations,
+                                                                i32* status);
+QZ_EXPORT void gxGetDevicePhysicalChannelsIncludingInternalFromUsageTypeLength(tConfigHandle session,
+                                                                               const char* identifier,
+                                                                               const i32* usageTypes, u32 count,
+                                                                               u32* length, u32* configurationCount,
+                                                                               i32* status);
+QZ_EXPORT void gxGetDevicePhysicalChannelsIncludingInternalFromUsageType(tConfigHandle session, const char* identifier,
+                                                                         const i32* usageTypes, u32 count,
+                                                                         char* channels, i32* terminalConfigurations,
+                                                                         i32* status);
+/* The lines of the digital port, found without regard to case, as a '|' list; a name that is no port gives itself.
+ * The length is the list's byte count and 1. */
+QZ_EXPORT void gxExpandPortPhysicalChannelStringLength(tConfigHandle session, const char* device, const char* port,
+                                                       u32* length, i32* status);
+QZ_EXPORT void gxExpandPortPhysicalChannel(tConfigHandle session, const char* device, const char* port, char* lines,
+                                           i32* status);
+/* The number of lines of the port; 1 for a name that is no port, and with an error. */
+QZ_EXPORT void gxGetNumLinesInPort(tConfigHandle session, const char* device, const char* port, u32* lineCount,
+                                   i32* status);
+QZ_EXPORT void gxGetNumberOfPorts(tConfigHandle session, const char* device, u32* portCount, i32* status);
+/* The device's digital configurability values, in two calls: their number, then the values. Both give 1 when the
+ * device has them, else 0. The getter with a null `values` gives 0 and touches nothing, not even the status. */
+QZ_EXPORT u32 gxGetDeviceDigitalConfigurabilityLength(tConfigHandle session, const char* device, u32* count,
+                                                      i32* status);
+QZ_EXPORT u32 gxGetDeviceDigitalConfigurability(tConfigHandle session, const char* device, i32* values, i32* status);
+/* A device that does not list its connectors has one, whose name is the empty text. A connector beyond the last:
+ * kErrorNoSuchConnector (-223829). The length is the name's byte count and 1. */
+QZ_EXPORT void gxGetNumberOfDeviceConnectors(tConfigHandle session, const char* device, u32* connectorCount,
+                                             i32* status);
+QZ_EXPORT void gxGetDeviceConnectorNameStringLength(tConfigHandle session, const char* device, u32 connector,
+                                                    u32* length, i32* status);
+QZ_EXPORT void gxGetDeviceConnectorName(tConfigHandle session, const char* device, u32 connector, char* name,
+                                        i32* status);
+
+/* ---- Devices wired together ---- */
+
+/* The given devices, a '|' list of GUID texts, then those wired to them, directly or through others, as a GUID list:
+ * the length is 40 bytes for each and 1. The getter is told its buffer's size: one smaller than that gives
+ * kErrorBufferTooSmall (-223806) and the empty text. */
+QZ_EXPORT void gxGetHOLTConnectedDevicesStringLength(tConfigHandle session, const char* devices, u32* length,
+                                                     i32* status);
+QZ_EXPORT void gxGetHOLTConnectedDevices(tConfigHandle session, const char* devices, u32 bufferSize, char* list,
+                                         i32* status);
+
+/* ---- What the configuration tool shows of a device ---- */
+
+/* 1 when the driver API supports the device's class, else 0, also with an error. A class that no capability file
+ * declares: kErrorUnknownClass (-201274). */
+QZ_EXPORT void gxGetDeviceSupportedInZentriAPI(tConfigHandle session, const char* device, u32* supported, i32* status);
+/* The page on which the device's attribute view opens, and 1 when the device monitor leaves the device out. Both give
+ * 0 with an error, and an incoming error leaves the status as it came. */
+QZ_EXPORT i32 gxGetAttributeViewPagePosition(tConfigHandle session, const char* device, i32* status);
+QZ_EXPORT i32 gxGetDevMonSupressionAttribute(tConfigHandle session, const char* device, i32* status);
+
 /* ---- Scales ---- */
 
 /* The custom scales that the process sees, as a GUID list in order of creation: the saved ones and its own temporary
