@@ -15,16 +15,15 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_CXX_FLAGS_DEBUG "-g1 -D_GLIBCXX_ASSERTIONS")
 
 # Four-character codes such as ' sim' are part of the device tree's vocabulary. GCC 12 reports overlapping copies
-# in std::string that are not there.
+# in std::string that are not there, and, once it inlines or instruments, uninitialized members of strings that have
+# been moved from; the sanitizers and clang-tidy look for real ones.
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Werror -Wno-multichar -Wno-missing-field-initializers
-                    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict> $<$<CXX_COMPILER_ID:Clang>:-Wno-four-char-constants>)
+                    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict> $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>
+                    $<$<CXX_COMPILER_ID:Clang>:-Wno-four-char-constants>)
 
 set(QZ_SANITIZE "" CACHE STRING "Sanitizers to build with, as -fsanitize takes them")
 if(QZ_SANITIZE)
   add_compile_options(-fsanitize=${QZ_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  # The instrumentation hides from GCC's flow analysis that a value is set, so it warns of uninitialized values
-  # that the plain builds show are not there.
-  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   add_link_options(-fsanitize=${QZ_SANITIZE})
   # The sanitizers' run-time libraries are not linked into shared objects, so their symbols stay undefined there.
   set(QZ_NO_UNDEFINED "")

@@ -345,6 +345,87 @@ QZ_EXPORT void gxGetAllScales(tConfigHandle session, u32 includeListed, char* li
 QZ_EXPORT void gxGetScaleNameStringLength(tConfigHandle session, const char* scale, u32* length, i32* status);
 QZ_EXPORT void gxGetScaleName(tConfigHandle session, const char* scale, char* text, i32* status);
 
+/* ---- Switches ----
+ * A switch is named by its GUID text. What the switch holds, its driver keeps in the switch's store objects, in the
+ * session's current storage. Each function below gives, besides its own codes: kErrorNoStorage (-223806) for a session
+ * without a storage, kErrorNotASwitch (-200069) for an object that is no switch, kErrorObjectMissing (-50401) for a
+ * GUID that names nothing, and kErrorNotFound (-223807) for a topology index or name that the switch lacks, which
+ * changes nothing. Topologies are numbered from 0 in the order of gxGetAllTopologies. Lists of names are joined by
+ * '|'; the empty list is the empty text. A list length counts the NUL and is written only when the function
+ * succeeds; the length, the wire mode and dimensions and the property values are 0 otherwise, also for an unknown
+ * handle. */
+
+/* 1 when the object is a switch; 0, with no error, for an object that is no switch. */
+QZ_EXPORT u32 gxIsValidSwitchGUID(tConfigHandle session, const char* device, i32* status);
+
+/* The topology that the switch starts in; 0 on failure. Setting it by name ignores case. */
+QZ_EXPORT u32 gxGetDefaultTopologyIndex(tConfigHandle session, const char* device, i32* status);
+QZ_EXPORT void gxSetDefaultTopologyIndex(tConfigHandle session, const char* device, u32 index, i32* status);
+QZ_EXPORT void gxSetDefaultTopology(tConfigHandle session, const char* device, const char* topology, i32* status);
+
+/* Whether the switch joins its analog bus while it scans. Without an analog bus the flag and the answer are 0, and
+ * setting does nothing. */
+QZ_EXPORT void gxSetAutoConnectAnalogBusWhenScanning(tConfigHandle session, const char* device, u32 value, i32* status);
+QZ_EXPORT u32 gxGetAutoConnectAnalogBusWhenScanning(tConfigHandle session, const char* device, u32* hasAnalogBus,
+                                                    i32* status);
+
+/* The names of the switch's topologies. */
+QZ_EXPORT void gxGetAllTopologiesStringLength(tConfigHandle session, const char* device, u32* length, i32* status);
+QZ_EXPORT void gxGetAllTopologies(tConfigHandle session, const char* device, char* list, i32* status);
+
+/* The channels of a topology. */
+QZ_EXPORT void gxGetTopologyAccessoryAdditionalReservedForRoutingChannelsStringLength(tConfigHandle session,
+                                                                                      const char* device, u32 topology,
+                                                                                      u32* length, i32* status);
+QZ_EXPORT void gxGetTopologyAccessoryAdditionalReservedForRoutingChannels(tConfigHandle session, const char* device,
+                                                                          u32 topology, char* list, i32* status);
+QZ_EXPORT void gxGetTopologyAccessoryDestinationChannelStringLength(tConfigHandle session, const char* device,
+                                                                    u32 topology, u32* length, i32* status);
+QZ_EXPORT void gxGetTopologyAccessoryDestinationChannel(tConfigHandle session, const char* device, u32 topology,
+                                                        char* text, i32* status);
+QZ_EXPORT void gxGetTopologySourceChannelsStringLength(tConfigHandle session, const char* device, u32 topology,
+                                                       u32* length, i32* status);
+QZ_EXPORT void gxGetTopologySourceChannels(tConfigHandle session, const char* device, u32 topology, char* list,
+                                           i32* status);
+QZ_EXPORT void gxGetTopologyReservedForRoutingChannelsStringLength(tConfigHandle session, const char* device,
+                                                                   u32 topology, u32* length, i32* status);
+QZ_EXPORT void gxGetTopologyReservedForRoutingChannels(tConfigHandle session, const char* device, u32 topology,
+                                                       char* list, i32* status);
+QZ_EXPORT void gxGetTopologyLoadChannelsStringLength(tConfigHandle session, const char* device, u32 topology,
+                                                     u32* length, i32* status);
+QZ_EXPORT void gxGetTopologyLoadChannels(tConfigHandle session, const char* device, u32 topology, char* list,
+                                         i32* status);
+
+/* Replace a topology's channels with the items of a '|' list; empty items are dropped. */
+QZ_EXPORT void gxSetTopologySourceChannels(tConfigHandle session, const char* device, u32 topology, const char* list,
+                                           i32* status);
+QZ_EXPORT void gxSetTopologyReservedForRoutingChannels(tConfigHandle session, const char* device, u32 topology,
+                                                       const char* list, i32* status);
+QZ_EXPORT void gxSetTopologyLoadChannels(tConfigHandle session, const char* device, u32 topology, const char* list,
+                                         i32* status);
+
+/* How a topology is wired. */
+QZ_EXPORT void gxGetTopologyWireMode(tConfigHandle session, const char* device, u32 topology, u32* mode, i32* status);
+QZ_EXPORT void gxGetTopologyWireDimensions(tConfigHandle session, const char* device, u32 topology, u32* first,
+                                           u32* second, i32* status);
+
+/* The topologies that a terminal block of that class, as GUID text, can be wired for. */
+QZ_EXPORT void gxGetValidTopologiesForTerminalBlockStringLength(tConfigHandle session, const char* device,
+                                                                const char* terminalBlockClass, u32* length,
+                                                                i32* status);
+QZ_EXPORT void gxGetValidTopologiesForTerminalBlock(tConfigHandle session, const char* device,
+                                                    const char* terminalBlockClass, char* list, i32* status);
+
+/* Properties of the switch's capabilities, by identifier. One that the switch lacks: kErrorUnsupported (-50150). */
+QZ_EXPORT void gxGetU32SwitchCapabilityProperty(tConfigHandle session, const char* device, u32 property, u32* value,
+                                                i32* status);
+QZ_EXPORT void gxSetU32SwitchCapabilityProperty(tConfigHandle session, const char* device, u32 property, u32 value,
+                                                i32* status);
+QZ_EXPORT void gxGetF64SwitchCapabilityProperty(tConfigHandle session, const char* device, u32 property, f64* value,
+                                                i32* status);
+QZ_EXPORT void gxSetF64SwitchCapabilityProperty(tConfigHandle session, const char* device, u32 property, f64 value,
+                                                i32* status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -48,6 +48,15 @@ auto findRemembered(std::string_view pair, tConfigHandle handle, u64 arguments) 
   });
 }
 
+std::u16string joinedNames(const std::vector<tName>& names) {
+  std::u16string joined;
+  for (const tName& name : names) {
+    if (&name != names.data()) joined += u'|';
+    joined += name.exact();
+  }
+  return joined;
+}
+
 }  // namespace
 
 namespace nFrame {
@@ -132,6 +141,19 @@ void tCall::guids(const char* list, std::vector<_GUID>& ids) {
   splitGuidList(given, ids);
 }
 
+std::vector<tName> tCall::names(const char* list) {
+  std::vector<tName> items;
+  const tName wide = name(list);
+  if (!status.ok()) return items;
+  const std::u16string& text = wide.exact();
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find(u'|', start), text.size());
+    if (end > start) items.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return items;
+}
+
 u32 tCall::value(u32 number) {
   if (_numberCount < kArguments) _numbers[_numberCount++] = number;
   return number;
@@ -187,6 +209,15 @@ void tCall::putUnsizedText(std::u16string_view result, char* text) {
   if (text == nullptr) return failNull();
   const std::string written = narrow(result);
   std::memcpy(text, written.c_str(), written.size() + 1);
+}
+
+void tCall::putNameListLength(const std::vector<tName>& names, u32* length) {
+  if (length == nullptr) return failNull();
+  if (status.ok()) putLength(joinedNames(names), length);
+}
+
+void tCall::putNameList(const std::vector<tName>& names, char* list) {
+  putText(status.ok() ? joinedNames(names) : std::u16string(), list);
 }
 
 void tCall::putGuid(const _GUID& id, char* text) {

@@ -59,6 +59,8 @@ class tCall {
   _GUID guid(const char* text);
   tName name(const char* text);
   void guids(const char* list, std::vector<_GUID>& ids);
+  // A '|' list of names; empty items, also before the first and after the last '|', are no names.
+  std::vector<tName> names(const char* list);
   u32 value(u32 number);
 
   // A text pair: the narrow byte count and its NUL, then the narrow text with its NUL.
@@ -66,6 +68,10 @@ class tCall {
   void putText(std::u16string_view result, char* text);
   // The narrow text with its NUL, into a buffer that the caller sized without asking.
   void putUnsizedText(std::u16string_view result, char* text);
+  // A name list pair: the items' narrow forms joined by '|', with the NUL. The length is written only when the status
+  // holds no error, so that an output which the export zeroed stays 0; the list is the empty text then.
+  void putNameListLength(const std::vector<tName>& names, u32* length);
+  void putNameList(const std::vector<tName>& names, char* list);
   // Always the 36 characters and a NUL: the null GUID's when the status holds an error.
   void putGuid(const _GUID& id, char* text);
   // The same, with the GUID as the member left it even beside an error, for a member that gives its result with one.

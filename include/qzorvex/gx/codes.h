@@ -21,6 +21,7 @@ enum {
   /* Objects and classes */
   kErrorInconsistent = -223805,          /* the configuration or the catalogue is not as it must be */
   kErrorBufferTooSmall = -223806,        /* the result does not fit the caller's buffer */
+  kErrorNoStorage = -223806,             /* the session has no storage to work on */
   kErrorNotFound = -223807,              /* there is no such object of the kind asked for */
   kErrorNameTaken = -223808,             /* another object holds the identifier */
   kErrorWrongKind = -223813,             /* the object or model is not of a kind that the operation works on */
