@@ -14,6 +14,29 @@
 #include <string>
 #include <vector>
 
+namespace nQZJURN100 {
+
+// How a device is reached, as its bus object's class says. The kinds of bus that the sample products use have names;
+// the others keep their number.
+enum class tBusType : i32 {
+  kPCI = 12582,
+  kChassisSlot = 12583,
+  kType12584 = 12584,
+  kType12585 = 12585,
+  kUSB = 12586,
+  kType12587 = 12587,
+  kUnknown = 12588,
+  kType13612 = 13612,
+  kType14637 = 14637,
+  kType14706 = 14706,
+  kType14707 = 14707,
+  kNetwork = 14828,
+  kType15870 = 15870,
+  kType15874 = 15874,
+};
+
+}  // namespace nQZJURN100
+
 namespace nQZORVEX100 {
 
 // Follows the building of the simulation catalogue, on the caller's thread.
@@ -168,6 +191,39 @@ class QZ_EXPORT tDeviceConfiguration {
   // kErrorUnknownClass.
   void getDeviceSupportedInZentriAPI(const _GUID& device, u32& supported, tStatus2& status);
 
+  // --- Capability attributes ---
+
+  // Each answers one question from the device's object and its capabilities. A device that cannot be opened gives
+  // kErrorObjectMissing unless the member says otherwise; a missing capability is no error.
+
+  // The device that digitizes the device's signals: the device itself, unless it is a module whose chassis or connector
+  // block digitizes for it. A GUID of no device gives kErrorWrongKind. A module that does not digitize itself gives
+  // kErrorUnsupported: the chassis and carrier areas that know their digitizers do not answer yet.
+  void getDigitizerForDevice(const _GUID& device, _GUID& digitizer, tStatus2& status);
+  // The PPS tristate support as the device's PPS capability stores it, 0 without one. A GUID of no device gives
+  // kErrorWrongKind.
+  u32 deviceSupportsPPSTristate(const _GUID& device, tStatus2& status);
+  // The names of the device's PPS ports; `names` is left as it was without a PPS capability. A GUID of no device gives
+  // kErrorWrongKind.
+  void getDevicePPSPortNames(const _GUID& device, std::vector<std::u16string>& names, tStatus2& status);
+  // 1 when the accessory, or the accessory class of that GUID when no object has it, supports TEDS.
+  u32 doesAccessorySupportTEDS(const _GUID& accessoryOrClass, tStatus2& status);
+  // 1 or 0. A device that cannot be opened gives 0 and no error.
+  u32 doesDeviceSupportTEDSDirectConnect(const _GUID& device, tStatus2& status);
+  u32 isDeviceTEDSAutoDetectionDisabled(const _GUID& device, tStatus2& status);
+  // A device that cannot be opened is passed over with no error.
+  void markDeviceDriverAsUnloaded(const _GUID& device, tStatus2& status);
+  // `text` is left as it was when the device has no preferences capability.
+  void getTestPanelPreferences(const _GUID& device, std::u16string& text, tStatus2& status);
+  void getAssistantPreferences(const _GUID& device, std::u16string& text, tStatus2& status);
+  // Of a device, or of a product class when no object has that GUID. One without a bus object gives kUnknown and
+  // kErrorNoBus.
+  void getBusType(const _GUID& deviceOrClass, nQZJURN100::tBusType& type, tStatus2& status);
+  // `family` is left as it was when the device has no simulation capability.
+  void getOfflineDeviceCapabilitiesDeviceFamily(const _GUID& device, i32& family, tStatus2& status);
+  // -1 and -1 when the device has no simulation capability.
+  void getSimulatedPXIChassisAndSlot(const _GUID& device, i32& chassis, i32& slot, tStatus2& status);
+
   // --- Product names and configuration programs ---
 
   // Of a device, or of a product class when no object has that GUID.
@@ -176,6 +232,9 @@ class QZ_EXPORT tDeviceConfiguration {
   void getDeviceProductNameForAPI(const _GUID& deviceOrClass, tName& name, tStatus2& status);
   // The programs that configure the device: the class's are appended, those that the device keeps replace `names`.
   void getConfigurationGlyphNames(const _GUID& device, std::vector<std::u16string>& names, tStatus2& status);
+  // The programs that show the device's test panel, and its view: as for the configuring programs above.
+  void getTestPanelGlyphNames(const _GUID& device, std::vector<std::u16string>& names, tStatus2& status);
+  void getDeviceViewGlyphNames(const _GUID& device, std::vector<std::u16string>& names, tStatus2& status);
   // One name for each connection point among the accessory configuration's settings, empty where it has none.
   void getAccessoryConfigurationGlyphNames(const _GUID& configuration, std::vector<std::u16string>& names,
                                            tStatus2& status);

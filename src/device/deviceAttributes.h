@@ -31,6 +31,27 @@ inline constexpr tAttribute<std::vector<f64>> kGainSettingsAttribute{0xE2C06017}
 inline constexpr tAttribute<i32> kCanSimulateAttribute{0x5AC00014};
 // Of the in-chassis digitizer capability.
 inline constexpr tAttribute<u32> kDigitizesInChassisAttribute{0x58C00014};
+// Of the capabilities that answer single questions about a device.
+inline constexpr _GUID kPPSCapabilityCLSID = guid("2F106F1A-3896-3CD8-A655-D7EB7E4A0556");
+inline constexpr _GUID kAccessoryTEDSCapabilityCLSID = guid("77D8CD30-8D55-3A9F-9C74-F8EFCA3A2EA7");
+inline constexpr _GUID kTEDSDeviceCapabilityCLSID = guid("9ADBDAF8-C023-3E33-BA80-B39EC94DA7A1");
+inline constexpr _GUID kPreferencesCapabilityCLSID = guid("0632D852-CDA2-3A25-F9B3-C23343A97322");
+// Stored as the device line gives it, not only 0 or 1.
+inline constexpr tAttribute<u32> kPPSTristateAttribute{0x58C00014};
+inline constexpr tAttribute<tTextList> kPPSPortNamesAttribute{0xE2C08015};
+// Only 1 means supported.
+inline constexpr tAttribute<u32> kAccessorySupportsTEDSAttribute{0x58C00014};
+inline constexpr tAttribute<u32> kTEDSDirectConnectAttribute{0x58C00014};
+inline constexpr tAttribute<u32> kTEDSAutoDetectionDisabledAttribute{0x58C00015};
+inline constexpr tTextAttribute kTestPanelPreferencesAttribute{0xB8C0000B};
+inline constexpr tTextAttribute kAssistantPreferencesAttribute{0xB8C0000A};
+// Of a simulation capability.
+inline constexpr tAttribute<i32> kOfflineDeviceFamilyAttribute{0x5AC00016};
+inline constexpr tAttribute<i32> kSimulatedPXISlotAttribute{0x5AC00017};
+inline constexpr tAttribute<i32> kSimulatedPXIChassisAttribute{0x5AC00018};
+// Of a device whose class comes from a compatibility file: the programs of its test panel and of its view.
+inline constexpr tAttribute<tTextList> kTestPanelGlyphNamesAttribute{0xE2C08037};
+inline constexpr tAttribute<tTextList> kDeviceViewGlyphNamesAttribute{0xE2C0803A};
 
 // Of a LYNT bus. Its ID is the cable's name, by which the bus database knows it too.
 inline constexpr tTextAttribute kLYNTBusIDAttribute{0xB8C0001E};
@@ -64,7 +85,9 @@ inline constexpr tClassAttribute<u32> kCreateDriverForPhantomClassAttribute{1082
 inline constexpr tClassAttribute<u32> kSupportedInDriverAPIClassAttribute{10821};
 // The product names of the accessories that fit a device of the class.
 inline constexpr tClassAttribute<std::vector<tName>> kAccessoryNamesClassAttribute{10824};
+inline constexpr tClassAttribute<std::vector<tName>> kTestPanelGlyphNamesClassAttribute{10825};
 inline constexpr tClassAttribute<std::vector<tName>> kConfigurationGlyphNamesClassAttribute{10826};
+inline constexpr tClassAttribute<std::vector<tName>> kDeviceViewGlyphNamesClassAttribute{10827};
 // New instances start as temporary phantoms.
 inline constexpr tClassAttribute<u32> kStartsAsPhantomClassAttribute{10864};
 inline constexpr tClassAttribute<u32> kDeviceMonitorSuppressionClassAttribute{10908};
@@ -77,5 +100,9 @@ inline constexpr tClassAttribute<i32> kLYNTSupportClassAttribute{10846};
 inline constexpr tClassAttribute<u32> kKeepsDeviceTreeNodeClassAttribute{12184};
 inline constexpr tClassAttribute<u32> kAccessoryAutoDetectClassAttribute{12147};
 inline constexpr tClassAttribute<u32> kAccessorySimulatesClassAttribute{12187};
+
+// 1 when the device's in-chassis digitizer capability says that it digitizes inside its VELD chassis, else 0. What
+// keeps the capability from being read is not reported.
+u32 digitizesInsideChassis(const IksvObjectEZPtr& device, const tStatus2& status);
 
 }  // namespace nQZORVEX100

@@ -22,13 +22,7 @@ bool keptBySplit(const IksvObjectEZPtr& device, const _GUID& classID, i32 flags,
   const bool standAlone = (flags & tDeviceConfiguration::kStandAloneOnly) != 0;
   const bool modules = (flags & tDeviceConfiguration::kModulesAndChassisOnly) != 0;
   if (isType(classID, kVELDModuleCLSID, status) != 0) {
-    tStatus2 local = status;
-    IksvObjectEZPtr holder = device;
-    IksvObjectEZPtr capability;
-    u32 inChassis = 0;
-    if (tTrelConfiguration::getCapabilityByCLSID(holder, kInChassisDigitizerCapabilityCLSID, capability, local) != 0) {
-      inChassis = capability.get(kDigitizesInChassisAttribute, local);
-    }
+    const u32 inChassis = digitizesInsideChassis(device, status);
     if (standAlone) return inChassis != 0;
     return inChassis == 0;
   }

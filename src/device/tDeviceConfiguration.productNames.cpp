@@ -29,6 +29,28 @@ void readOfObjectOrClass(const tTrelConfigurationImpl& session, const _GUID& id,
   });
 }
 
+// Programs of a device: a class of a compatibility file leaves them to each device, which keeps them in
+// `ofDevice`; the other classes list them in the catalogue, and those are appended to `names`.
+void readGlyphNames(const tTrelConfigurationImpl& session, const _GUID& device,
+                    tClassAttribute<std::vector<tName>> ofClass, tAttribute<tTextList> ofDevice,
+                    std::vector<std::u16string>& names, tStatus2& status) {
+  guarded(status, [&] {
+    const IksvObjectEZPtr object = session.currentStorage().open(device, status);
+    const _GUID classID = object.classGUID(status);
+    const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
+    if (table == nullptr || !status.ok()) return;
+    tStatus2 asked;
+    u32 compatibility = 0;
+    table->getSDCIsCompatibilityFromClass(classID, compatibility, asked);
+    if (!asked.ok()) compatibility = 0;
+    if (compatibility != 0) return getStringListAttribute(object, ofDevice, names, status);
+    std::vector<tName> fromClass;
+    table->getClassStringVtrAttribute(classID, ofClass, fromClass, status);
+    if (!status.ok()) return;
+    for (const tName& name : fromClass) names.push_back(name.exact());
+  });
+}
+
 }  // namespace
 
 void tDeviceConfiguration::getDeviceProductDisplayName(const _GUID& deviceOrClass, tName& name, tStatus2& status) {
@@ -42,22 +64,18 @@ void tDeviceConfiguration::getDeviceProductNameForAPI(const _GUID& deviceOrClass
 
 void tDeviceConfiguration::getConfigurationGlyphNames(const _GUID& device, std::vector<std::u16string>& names,
                                                       tStatus2& status) {
-  guarded(status, [&] {
-    const IksvObjectEZPtr object = _session->currentStorage().open(device, status);
-    const _GUID classID = object.classGUID(status);
-    const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-    if (table == nullptr || !status.ok()) return;
-    tStatus2 asked;
-    u32 compatibility = 0;
-    table->getSDCIsCompatibilityFromClass(classID, compatibility, asked);
-    if (!asked.ok()) compatibility = 0;
-    // A class of a compatibility file leaves the programs to each device; the others list them in the catalogue.
-    if (compatibility != 0) return getStringListAttribute(object, kConfigurationGlyphNamesAttribute, names, status);
-    std::vector<tName> fromClass;
-    table->getClassStringVtrAttribute(classID, kConfigurationGlyphNamesClassAttribute, fromClass, status);
-    if (!status.ok()) return;
-    for (const tName& name : fromClass) names.push_back(name.exact());
-  });
+  readGlyphNames(*_session, device, kConfigurationGlyphNamesClassAttribute, kConfigurationGlyphNamesAttribute, names,
+                 status);
+}
+
+void tDeviceConfiguration::getTestPanelGlyphNames(const _GUID& device, std::vector<std::u16string>& names,
+                                                  tStatus2& status) {
+  readGlyphNames(*_session, device, kTestPanelGlyphNamesClassAttribute, kTestPanelGlyphNamesAttribute, names, status);
+}
+
+void tDeviceConfiguration::getDeviceViewGlyphNames(const _GUID& device, std::vector<std::u16string>& names,
+                                                   tStatus2& status) {
+  readGlyphNames(*_session, device, kDeviceViewGlyphNamesClassAttribute, kDeviceViewGlyphNamesAttribute, names, status);
 }
 
 void tDeviceConfiguration::getAccessoryConfigurationGlyphNames(const _GUID& configuration,

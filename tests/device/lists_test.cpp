@@ -80,7 +80,10 @@ TEST(DeviceLists, ADeviceOfACompatibilityClassKeepsWhatOthersTakeFromTheCatalogu
     u32 createDriver;
     std::string driverClass;
     std::vector<std::u16string> programs;
-  } cases[] = {{compatible, 1, "nZarvo::tDevice", {u"Zarvo Setup"}}, {regular, 0, "", {u"kept"}}};
+    std::vector<std::u16string> testPanel;
+    std::vector<std::u16string> deviceView;
+  } cases[] = {{compatible, 1, "nZarvo::tDevice", {u"Zarvo Setup"}, {u"Zarvo Test Panel"}, {u"Zarvo Device View"}},
+               {regular, 0, "", {u"kept"}, {u"kept", u"Ketra Test Panel"}, {u"kept", u"Ketra Device View"}}};
   for (const auto& c : cases) {
     u32 create = 9;
     devices.getCreateDriverForPhantomDeviceBoolean(c.device, create, status);
@@ -91,6 +94,12 @@ TEST(DeviceLists, ADeviceOfACompatibilityClassKeepsWhatOthersTakeFromTheCatalogu
     std::vector<std::u16string> programs{u"kept"};
     devices.getConfigurationGlyphNames(c.device, programs, status);
     EXPECT_EQ(programs, c.programs);
+    std::vector<std::u16string> testPanel{u"kept"};
+    devices.getTestPanelGlyphNames(c.device, testPanel, status);
+    EXPECT_EQ(testPanel, c.testPanel);
+    std::vector<std::u16string> deviceView{u"kept"};
+    devices.getDeviceViewGlyphNames(c.device, deviceView, status);
+    EXPECT_EQ(deviceView, c.deviceView);
     EXPECT_EQ(status.code(), 0) << originOf(status);
   }
 }
