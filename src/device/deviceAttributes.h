@@ -13,7 +13,6 @@ using nQZPlatform::tTextList;
 // Store attributes.
 // 1 for a new product instance, 0 for the modules, chassis and carriers that sit inside another.
 inline constexpr tAttribute<i32> kTopLevelObjectAttribute{0x5AC0000E};
-inline constexpr tTextAttribute kProductDisplayNameAttribute{0xB8C0001E};
 // May be empty: the display name serves then.
 inline constexpr tTextAttribute kProductNameForAPIAttribute{0xB8C0002A};
 // Of a device whose class comes from a compatibility file.

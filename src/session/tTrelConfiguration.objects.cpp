@@ -15,8 +15,6 @@ namespace {
 
 constexpr tErrorUnit kUnit{"tTrelConfiguration"};
 
-constexpr tTextAttribute kProductNameAttribute{0xB8C0001E};
-
 struct tScaleEntry {
   _GUID scale;
   std::string text;
@@ -75,7 +73,7 @@ void tTrelConfiguration::getProductName(const _GUID& guid, tName& name, tStatus2
   IksvObjectEZPtr named = storage.tryOpen(guid, status);
   if (!named) named = storage.openClass(guid, status);
   std::u16string text;
-  named.read(kProductNameAttribute, text, status);
+  named.read(kProductDisplayNameAttribute, text, status);
   guarded(status, [&] { name = text; });
 }
 

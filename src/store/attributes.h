@@ -25,6 +25,8 @@ inline constexpr tAttribute<u32> kTemporaryPhantomAttribute{0x58C00028};
 // Identity.
 inline constexpr tAttribute<u32> kProductNumberAttribute{0x58C00010};
 inline constexpr tTextAttribute kDisplayNameAttribute{0xB8C0000B};
+// The product's name as the catalogue gives it, on its class and on each of its instances.
+inline constexpr tTextAttribute kProductDisplayNameAttribute{0xB8C0001E};
 // Unique without regard to case.
 inline constexpr tTextAttribute kDeviceIdentifierAttribute{0xB8C00032};
 
