@@ -159,7 +159,7 @@ HRESULT resultOf(int code) {
 
 class tSQLiteBackEnd final : public tBackEnd {
  public:
-  explicit tSQLiteBackEnd(std::string path) : _path(std::move(path)) {}
+  tSQLiteBackEnd(std::string path, bool create) : _path(std::move(path)), _create(create) {}
 
   ~tSQLiteBackEnd() override {
     _statements.clear();
@@ -172,6 +172,7 @@ class tSQLiteBackEnd final : public tBackEnd {
 
   HRESULT open() {
     if (::access(_path.c_str(), F_OK) != 0 && errno == ENOENT) {
+      if (!_create) return refuse("does not exist");
       if (const HRESULT result = create(); result < 0) return result;
     }
     if (const auto problem = problemWithHeader(_path)) return refuse(*problem);
@@ -212,6 +213,20 @@ class tSQLiteBackEnd final : public tBackEnd {
 
   HRESULT apply(u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,
                 tCommitted& mine) override {
+    return applyWith(nullptr, revision, steps, caughtUp, mine);
+  }
+
+  HRESULT applyOnce(const _GUID& key, u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,
+                    tCommitted& mine) override {
+    return applyWith(&key, revision, steps, caughtUp, mine);
+  }
+
+ private:
+  // How many revisions a key is kept for: far longer than a client takes to send a commit again.
+  static constexpr i64 kKeptKeys = 100'000;
+
+  HRESULT applyWith(const _GUID* key, u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,
+                    tCommitted& mine) {
     caughtUp.clear();
     mine = {};
     // Writers queue on a lock of their own, so that none of them ever meets a busy database.
@@ -221,11 +236,14 @@ class tSQLiteBackEnd final : public tBackEnd {
     HRESULT result = readChanges(revision, caughtUp);
     u64 newest = 0;
     if (result >= 0) result = currentRevision(newest);
-    if (result >= 0) {
+    bool appliedBefore = false;
+    if (result >= 0 && key != nullptr) result = findKey(*key, appliedBefore);
+    if (result >= 0 && !appliedBefore) {
       mine.revision = newest + 1;
       result = write(steps, mine);
     }
     const bool changed = !mine.created.empty() || !mine.writes.empty() || !mine.deleted.empty();
+    if (result >= 0 && changed && key != nullptr) result = recordKey(*key, mine.revision);
     if (result >= 0 && changed) {
       tRun update(_statements[kSetRevision]);
       update->bind(1, static_cast<i64>(mine.revision));
@@ -243,7 +261,33 @@ class tSQLiteBackEnd final : public tBackEnd {
     return result;
   }
 
- private:
+  // The keys of the commits that clients may send again live in a table that only a served storage has.
+  HRESULT findKey(const _GUID& key, bool& found) {
+    found = false;
+    if (exec("CREATE TABLE IF NOT EXISTS commitKeys(key BLOB PRIMARY KEY, revision INTEGER NOT NULL)") != SQLITE_OK) {
+      return failure();
+    }
+    tStatement find;
+    if (find.prepare(_database, "SELECT revision FROM commitKeys WHERE key = ?1") != SQLITE_OK) return failure();
+    find.bind(1, key);
+    const int code = find.step();
+    if (code != SQLITE_ROW && code != SQLITE_DONE) return failure(code);
+    found = code == SQLITE_ROW;
+    return S_OK;
+  }
+
+  HRESULT recordKey(const _GUID& key, u64 revision) {
+    tStatement record;
+    tStatement prune;
+    if (record.prepare(_database, "INSERT INTO commitKeys(key, revision) VALUES(?1, ?2)") != SQLITE_OK ||
+        prune.prepare(_database, "DELETE FROM commitKeys WHERE revision < ?1") != SQLITE_OK) {
+      return failure();
+    }
+    record.bind(1, key).bind(2, static_cast<i64>(revision));
+    prune.bind(1, static_cast<i64>(revision) - kKeptKeys);
+    return record.step() == SQLITE_DONE && prune.step() == SQLITE_DONE ? S_OK : failure();
+  }
+
   enum tWhich {
     kRevision,
     kSetRevision,
@@ -530,6 +574,7 @@ class tSQLiteBackEnd final : public tBackEnd {
   }
 
   std::string _path;
+  const bool _create;
   std::string _identity;
   sqlite3* _database = nullptr;
   std::vector<tStatement> _statements;
@@ -539,8 +584,8 @@ class tSQLiteBackEnd final : public tBackEnd {
 
 }  // namespace
 
-HRESULT openSQLiteBackEnd(const std::string& path, std::unique_ptr<tBackEnd>& backEnd) {
-  auto opened = std::make_unique<tSQLiteBackEnd>(path);
+HRESULT openSQLiteBackEnd(const std::string& path, std::unique_ptr<tBackEnd>& backEnd, bool create) {
+  auto opened = std::make_unique<tSQLiteBackEnd>(path, create);
   const HRESULT result = opened->open();
   if (result >= 0) backEnd = std::move(opened);
   return result;
