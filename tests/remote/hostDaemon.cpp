@@ -46,35 +46,48 @@ std::string tHostDaemon::clientSettings(const std::string& certificate, const st
 
 tHostDaemon::tHostDaemon() : _home(scratchDirectory() / "host-home") {
   std::filesystem::create_directories(_home);
-  writeFile(_home / "registry.toml", settingsFor(certificates(), "host", "ca"));
   writeFile(std::filesystem::path(std::getenv("QZ_HOME")) / "registry.toml", clientSettings("client"));
   start();
 }
 
 tHostDaemon::~tHostDaemon() {
+  if (_process) kill();
+}
+
+void tHostDaemon::end() {
+  if (_reader.joinable()) _reader.join();
   _process.reset();
   std::system(("ip link del " + _link + " 2>/dev/null").c_str());
 }
 
-void tHostDaemon::start() {
+void tHostDaemon::start(const std::string& certificate) {
+  writeFile(_home / "registry.toml", settingsFor(certificates(), certificate, "ca"));
   _link = "qzh" + std::to_string(nextLink());
   _process =
       std::make_unique<tProcess>(tArguments{"/bin/sh", (kHere / "netns-daemon.sh").string(), std::to_string(getpid()),
                                             _link, kHostAddress, QZ_HOSTD, _home.string()});
-  const auto said = _process->readLine();
+  // Its own lines start with its name; gRPC may say more, when asked to.
+  auto said = _process->readLine();
+  while (said && !said->starts_with("qzhostd:")) said = _process->readLine();
   ASSERT_EQ(said.value_or("(ended)"), std::string("qzhostd: listening on ") + kHostAddress);
+  _reader = std::thread([this, log = _home / "daemon.log"] {
+    std::string heard;
+    while (const auto line = _process->readLine()) heard += *line + "\n";
+    writeFile(log, heard);
+  });
   run("ip addr add 10.79.0.1/24 dev " + _link + " && ip link set " + _link + " up");
 }
 
 void tHostDaemon::kill() {
   _process->signal(SIGKILL);
-  _process.reset();
+  end();
 }
 
 testing::AssertionResult tHostDaemon::stop() {
   _process->signal(SIGTERM);
+  if (_reader.joinable()) _reader.join();
   auto result = _process->succeeds();
-  _process.reset();
+  end();
   return result;
 }
 

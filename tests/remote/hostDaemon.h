@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "support/process.h"
 
@@ -23,13 +24,14 @@ class tHostDaemon {
   tHostDaemon(const tHostDaemon&) = delete;
   tHostDaemon& operator=(const tHostDaemon&) = delete;
 
-  // The daemon's QZ_HOME.
+  // The daemon's QZ_HOME. What the daemon says goes to daemon.log there.
   const std::filesystem::path& home() const { return _home; }
 
-  // Kills it without warning, or stops it as a service manager does; then starts it again on the same home.
+  // Kills it without warning, or stops it as a service manager does; then starts it again on the same home, with the
+  // certificate of that name.
   void kill();
   testing::AssertionResult stop();
-  void start();
+  void start(const std::string& certificate = "host");
 
   // Where the certificates are: ca.pem, and host, client and wrongAddress (for 10.79.0.9) with .pem and .key, all of
   // that authority; other.pem and other.key of another authority.
@@ -39,8 +41,11 @@ class tHostDaemon {
 
  private:
   std::filesystem::path _home;
+  // Its process, and what keeps reading what it says, lest a full pipe stop it.
+  void end();
   std::string _link;
   std::unique_ptr<tProcess> _process;
+  std::thread _reader;
 };
 
 // Runs the body in a process with that QZ_HOME, such as the daemon's: one of the host's own programs.

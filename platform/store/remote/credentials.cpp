@@ -10,8 +10,6 @@ namespace nQZStore {
 namespace {
 
 constexpr std::chrono::milliseconds kDefaultTimeout{10'000};
-// A peer that is gone is noticed by its silence within about this long, also on a stream that waits for commits.
-constexpr int kKeepAliveMs = 2'000;
 
 bool readSetting(std::string_view name, std::string& content, std::string& problem) {
   const auto path = nQZPlatform::registryPath(nQZPlatform::kPlatformKey, name);
@@ -47,13 +45,8 @@ std::shared_ptr<grpc::Channel> channelTo(const std::string& host, const tHostCre
   options.pem_private_key = credentials.key;
   options.pem_cert_chain = credentials.certificate;
   grpc::ChannelArguments arguments;
-  arguments.SetInt(GRPC_ARG_KEEPALIVE_TIME_MS, kKeepAliveMs);
-  arguments.SetInt(GRPC_ARG_KEEPALIVE_TIMEOUT_MS, kKeepAliveMs);
-  arguments.SetInt(GRPC_ARG_KEEPALIVE_PERMIT_WITHOUT_CALLS, 1);
-  arguments.SetInt(GRPC_ARG_HTTP2_MAX_PINGS_WITHOUT_DATA, 0);
   // A daemon that comes back is found again soon.
   arguments.SetInt(GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, 100);
-  arguments.SetInt(GRPC_ARG_MIN_RECONNECT_BACKOFF_MS, 100);
   arguments.SetInt(GRPC_ARG_MAX_RECONNECT_BACKOFF_MS, 1'000);
   arguments.SetMaxReceiveMessageSize(-1);
   // Each storage has a channel of its own, so that one storage's stream never waits behind another's calls.

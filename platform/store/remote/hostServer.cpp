@@ -244,10 +244,6 @@ class tServer final : public nQZPlatform::tHostServer {
     builder.RegisterService(&_storages);
     builder.RegisterService(&_listener);
     builder.RegisterService(&_version);
-    // Clients ping an idle stream to notice a host that has gone.
-    builder.AddChannelArgument(GRPC_ARG_HTTP2_MIN_RECV_PING_INTERVAL_WITHOUT_DATA_MS, 1'000);
-    builder.AddChannelArgument(GRPC_ARG_HTTP2_MAX_PING_STRIKES, 0);
-    builder.AddChannelArgument(GRPC_ARG_KEEPALIVE_PERMIT_WITHOUT_CALLS, 1);
     builder.SetMaxReceiveMessageSize(-1);
     _server = builder.BuildAndStart();
     if (!_server || port == 0) {

@@ -207,10 +207,12 @@ class tRemoteBackEnd final : public tBackEnd {
     if (_shared != nullptr) publishRevision(*_shared, commit.revision);
   }
 
-  // Follows the host's commits for as long as the back end lives, and picks up where it left off after a break.
+  // Follows the host's commits for as long as the back end lives, and picks up where it left off after a break. Each
+  // stream ends at the network time-out, so that a host that vanished without a word is asked again soon.
   void watch(u64 seen) {
     for (;;) {
       grpc::ClientContext context;
+      context.set_deadline(callDeadline());
       {
         std::lock_guard lock(_lock);
         if (_stopping) return;
@@ -230,10 +232,12 @@ class tRemoteBackEnd final : public tBackEnd {
         seen = std::max(seen, commit.revision);
         remember(commit);
       }
-      reader->Finish();
+      const bool expired = reader->Finish().error_code() == grpc::StatusCode::DEADLINE_EXCEEDED;
       std::unique_lock lock(_lock);
       _watching = nullptr;
-      if (_wake.wait_for(lock, kReconnectPause, [&] { return _stopping; })) return;
+      if (_wake.wait_for(lock, expired ? std::chrono::milliseconds(0) : kReconnectPause, [&] { return _stopping; })) {
+        return;
+      }
     }
   }
 
