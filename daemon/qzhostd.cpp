@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   };
 
   std::string problem;
-  auto server = nQZPlatform::startHostServer(address, std::move(services), problem);
+  auto server = nQZPlatform::startHostServer(address, services, problem);
   if (!server) return fail("cannot start: " + problem);
   std::fprintf(stderr, "qzhostd: listening on %s\n", address.c_str());
 

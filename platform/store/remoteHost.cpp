@@ -18,7 +18,8 @@ const tModule& remoteModule() {
 
 }  // namespace
 
-std::unique_ptr<tHostServer> startHostServer(std::string_view address, tHostServices services, std::string& problem) {
+std::unique_ptr<tHostServer> startHostServer(std::string_view address, const tHostServices& services,
+                                             std::string& problem) {
   auto* start = remoteModule().find<tStartHostServer>(kStartHostServerEntry);
   if (start == nullptr) {
     problem = "the module of remote hosts, " + std::string(kRemoteModuleName) + ", cannot be loaded";

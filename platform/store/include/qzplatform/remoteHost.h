@@ -37,7 +37,7 @@ class tHostServer {
 
 // Serves this machine's storages and `services` on `address` (a port is taken when it has one, else 44520). Null when
 // it cannot, with the reason in `problem`: a missing setting is named there.
-QZ_EXPORT std::unique_ptr<tHostServer> startHostServer(std::string_view address, tHostServices services,
+QZ_EXPORT std::unique_ptr<tHostServer> startHostServer(std::string_view address, const tHostServices& services,
                                                        std::string& problem);
 
 // A connection to another host's daemon. Each call has the network time-out as its deadline, and a failure to reach
