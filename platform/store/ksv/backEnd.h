@@ -86,6 +86,10 @@ class tBackEnd {
   virtual HRESULT load(tLoader& loader, u64& revision) = 0;
   // The commits after `revision`, oldest first.
   virtual HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) = 0;
+  // The same, as the storage itself holds them, for a back end that may know them from elsewhere first.
+  virtual HRESULT changesAtSource(u64 revision, std::vector<tCommitted>& commits) {
+    return changesSince(revision, commits);
+  }
   // Applies the steps as one commit. `caughtUp` gets the commits after `revision` that came before it, and `mine` what
   // this one did; its revision is that of the newest commit when nothing changed. On a failure nothing is applied.
   virtual HRESULT apply(u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,

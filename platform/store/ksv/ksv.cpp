@@ -4,6 +4,7 @@
 //   "KSVOFFLINESTORAGE=<path>"             that file, created when missing
 //   "a.b.c.d"                              the configuration of the daemon on that host; a ":port" is ignored
 //   "a.b.c.d::RT::name"                    targets/<name>.db of that daemon
+//   "a.b.c.d::DB::lynt"                    the LYNT bus database beside that daemon's configuration
 #include <dlfcn.h>
 #include <qzplatform/home.h>
 #include <qzplatform/immortal.h>
@@ -79,21 +80,28 @@ HRESULT openRemote(const std::string& url, std::shared_ptr<tMirror>& mirror, std
   const std::string host = url.substr(0, url.find(':'));
   if (!isDottedQuad(host)) return E_INVALIDARG;
   constexpr std::string_view kTarget = "::RT::";
+  constexpr std::string_view kDatabase = "::DB::";
+  // The name after a marker, up to the next ':'.
+  const auto named = [&](std::string_view marker, std::string& name) {
+    if (url.compare(host.size(), marker.size(), marker) != 0) return true;
+    name = url.substr(host.size() + marker.size());
+    name = name.substr(0, name.find(':'));
+    return !name.empty();
+  };
   std::string target;
-  if (url.compare(host.size(), kTarget.size(), kTarget) == 0) {
-    target = url.substr(host.size() + kTarget.size());
-    target = target.substr(0, target.find(':'));
-    if (target.empty()) return E_INVALIDARG;
-  }
+  std::string database;
+  if (!named(kTarget, target) || !named(kDatabase, database)) return E_INVALIDARG;
   tOpenRemoteBackEnd* entry = remoteEntry();
   if (entry == nullptr) return E_FAIL;
-  const std::string name = target.empty() ? host : host + std::string(kTarget) + target;
+  const std::string name = !target.empty()     ? host + std::string(kTarget) + target
+                           : !database.empty() ? host + std::string(kDatabase) + database
+                                               : host;
   shown.assign(name.begin(), name.end());
   return tMirror::open(
       "remote:" + name,
       [&](std::unique_ptr<tBackEnd>& backEnd) {
         tBackEnd* opened = nullptr;
-        const HRESULT result = entry(host.c_str(), target.c_str(), &opened);
+        const HRESULT result = entry(host.c_str(), target.c_str(), database.c_str(), &opened);
         backEnd.reset(opened);
         return result;
       },

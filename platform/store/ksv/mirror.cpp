@@ -128,6 +128,15 @@ void tMirror::catchUp() {
   for (const tCommitted& commit : commits) take(commit, true);
 }
 
+HRESULT tMirror::synchronize() {
+  std::lock_guard writer(_writer);
+  std::vector<tCommitted> commits;
+  if (const HRESULT result = _backEnd->changesAtSource(_revision, commits); result < 0) return result;
+  for (const tCommitted& commit : commits) take(commit, true);
+  publish(_revision);
+  return S_OK;
+}
+
 const tMirror::tRecord* tMirror::find(const _GUID& id) const {
   const auto found = _records.find(id);
   return found == _records.end() ? nullptr : &found->second;

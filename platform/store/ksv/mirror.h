@@ -57,6 +57,8 @@ class tMirror {
 
   // Brings the mirror up to the newest commit of any process.
   void refresh();
+  // Brings it up to what the storage itself holds, which for another host's storage means asking the host.
+  HRESULT synchronize();
 
   std::shared_mutex& data() { return _data; }
   const tRecord* find(const _GUID& id) const;

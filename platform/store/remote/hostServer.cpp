@@ -55,18 +55,24 @@ class tStorages {
   HRESULT find(const qzhost::Storage& named, tServedStorage*& served) {
     served = nullptr;
     const std::string& target = named.target();
+    const std::string& database = named.database();
     if (!target.empty() && !isName(target)) return E_INVALIDARG;
+    if (!database.empty() && (database != kBusDatabaseName || !target.empty())) return E_INVALIDARG;
+    // Target names and database names cannot meet: a database's key is no name.
+    const std::string key = database.empty() ? target : "/" + database;
     std::lock_guard lock(_lock);
-    auto& held = _opened[target];
+    auto& held = _opened[key];
     if (!held) {
       tKSVServeStorage* serve = serveEntry();
       if (serve == nullptr) return E_FAIL;
       const auto& home = nQZPlatform::homeDirectory();
-      // The host's own configuration is made when it is missing, as locally; a target must exist.
-      const auto path = target.empty() ? home / "config.db" : home / "targets" / (target + ".db");
+      // The host's own configuration and databases are made when they are missing, as locally; a target must exist.
+      const auto path = !database.empty() ? home / kBusDatabaseFile
+                        : target.empty()  ? home / "config.db"
+                                          : home / "targets" / (target + ".db");
       tServedStorage* opened = nullptr;
       if (const HRESULT result = serve(path.c_str(), target.empty() ? 1 : 0, &opened); result < 0) {
-        _opened.erase(target);
+        _opened.erase(key);
         return result;
       }
       held.reset(opened);

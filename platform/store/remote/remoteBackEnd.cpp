@@ -51,8 +51,12 @@ bool isName(const std::string& name) {
 
 class tRemoteBackEnd final : public tBackEnd {
  public:
-  tRemoteBackEnd(std::string host, std::string target, const std::shared_ptr<grpc::Channel>& channel)
-      : _host(std::move(host)), _target(std::move(target)), _stub(qzhost::Storages::NewStub(channel)) {
+  tRemoteBackEnd(std::string host, std::string target, std::string database,
+                 const std::shared_ptr<grpc::Channel>& channel)
+      : _host(std::move(host)),
+        _target(std::move(target)),
+        _database(std::move(database)),
+        _stub(qzhost::Storages::NewStub(channel)) {
     _shared = openSharedRevision(identity());
   }
 
@@ -66,7 +70,10 @@ class tRemoteBackEnd final : public tBackEnd {
     if (_watcher.joinable()) _watcher.join();
   }
 
-  std::string identity() const override { return "remote-" + _host + (_target.empty() ? "" : "-RT-" + _target); }
+  std::string identity() const override {
+    return "remote-" + _host + (_target.empty() ? "" : "-RT-" + _target) +
+           (_database.empty() ? "" : "-DB-" + _database);
+  }
 
   HRESULT load(tLoader& loader, u64& revision) override {
     revision = 0;
@@ -117,7 +124,11 @@ class tRemoteBackEnd final : public tBackEnd {
       }
     }
     if (!commits.empty()) return S_OK;
+    return changesAtSource(revision, commits);
+  }
 
+  HRESULT changesAtSource(u64 revision, std::vector<tCommitted>& commits) override {
+    commits.clear();
     qzhost::ChangesRequest request;
     *request.mutable_storage() = storage();
     request.set_revision(revision);
@@ -172,6 +183,7 @@ class tRemoteBackEnd final : public tBackEnd {
   qzhost::Storage storage() const {
     qzhost::Storage named;
     named.set_target(_target);
+    named.set_database(_database);
     return named;
   }
 
@@ -243,6 +255,7 @@ class tRemoteBackEnd final : public tBackEnd {
 
   const std::string _host;
   const std::string _target;
+  const std::string _database;
   std::unique_ptr<qzhost::Storages::Stub> _stub;
   tSharedRevision* _shared = nullptr;
 
@@ -262,18 +275,20 @@ class tRemoteBackEnd final : public tBackEnd {
 }  // namespace
 }  // namespace nQZStore
 
-extern "C" QZ_EXPORT HRESULT ksvOpenRemoteBackEnd(const char* host, const char* target, nQZStore::tBackEnd** backEnd) {
-  if (host == nullptr || target == nullptr || backEnd == nullptr) return E_POINTER;
+extern "C" QZ_EXPORT HRESULT ksvOpenRemoteBackEnd(const char* host, const char* target, const char* database,
+                                                  nQZStore::tBackEnd** backEnd) {
+  if (host == nullptr || target == nullptr || database == nullptr || backEnd == nullptr) return E_POINTER;
   *backEnd = nullptr;
   try {
     // The name becomes part of a path on the host, so nothing in it may lead out of the targets' folder.
     if (*target != '\0' && !nQZStore::isName(target)) return E_INVALIDARG;
+    if (*database != '\0' && (std::string_view(database) != kBusDatabaseName || *target != '\0')) return E_INVALIDARG;
     nQZStore::tHostCredentials credentials;
     if (std::string problem; !credentials.read(problem)) {
       nQZPlatform::traceLine("ksv", "the host " + std::string(host) + " is not reached: " + problem);
       return E_FAIL;
     }
-    *backEnd = new nQZStore::tRemoteBackEnd(host, target, nQZStore::channelTo(host, credentials));
+    *backEnd = new nQZStore::tRemoteBackEnd(host, target, database, nQZStore::channelTo(host, credentials));
     return S_OK;
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;

@@ -5,6 +5,7 @@
 // mode. What speaks to other hosts lives in a module that is loaded only when it is needed. Any thread.
 #pragma once
 
+#include <qzplatform/codes.h>
 #include <qzplatform/types.h>
 
 #include <functional>
@@ -53,8 +54,8 @@ class tHostClient {
   virtual i32 version(u32& code) = 0;
 };
 
-inline constexpr i32 kHostUnreachable = -88900;
-inline constexpr i32 kHostReplyMalformed = -88902;
+inline constexpr i32 kHostUnreachable = kErrorRemoteUnreachable;
+inline constexpr i32 kHostReplyMalformed = kErrorRemoteBadReply;
 
 // A client of the daemon at `host`, a dotted-quad address; a ":port" after it is ignored. Null with the reason in
 // `problem` when the settings or the module are missing.

@@ -1,0 +1,66 @@
+// Sessions on another host, as a program of the graphical environment opens them: by the host's address.
+#include <qzorvex/gx.h>
+
+#include "remote/hostDaemon.h"
+#include "support/testing.h"
+
+extern "C" i32 buildRigFromC(const char* url, char* kept, char* bus, char* devices, u32 capacity, u32* resources);
+
+namespace nQZTest {
+namespace {
+
+std::string textOf(const char* text) { return text; }
+
+std::string identifierOf(tConfigHandle session, const std::string& device, i32& status) {
+  char text[64] = {};
+  u32 length = 0;
+  gxGetDeviceIdentifierStringLength(session, device.c_str(), &length, &status);
+  if (length > sizeof text) return "(too long)";
+  gxGetDeviceIdentifier(session, device.c_str(), text, &status);
+  return text;
+}
+
+// On the host, as its own programs see it: the rig that the client built, which it then renames.
+QZ_PROCESS(HostFindsTheRigAndRenamesIt) {
+  const std::string& kept = arguments[0];
+  const std::string& bus = arguments[1];
+  i32 status = 0;
+  const tConfigHandle session = gxInitializeSession(&status);
+  char found[kGuidTextSize] = {};
+  gxGetDeviceGuidByDeviceIdentifier(session, "Rig1", found, &status);
+  EXPECT_EQ(textOf(found), kept);
+  char list[256] = {};
+  gxGetDevices(session, 0, list, &status);
+  EXPECT_EQ(textOf(list), kept) << "the deleted device is gone";
+  gxGetDevicesOnLYNTBus(session, bus.c_str(), list, &status);
+  EXPECT_EQ(textOf(list), kept);
+  gxSetDeviceIdentifier(session, kept.c_str(), "Rig2", &status);
+  gxSaveConfiguration(session, &status);
+  gxFinalize(session, &status);
+  EXPECT_EQ(status, 0);
+}
+
+TEST(HostSession, FromCARigBuiltByAddressIsTheHostsAndTheHostsChangesAreSeen) {
+  tHostDaemon host;
+  char kept[kGuidTextSize] = {};
+  char bus[kGuidTextSize] = {};
+  char devices[256] = {};
+  u32 resources = 0;
+  ASSERT_EQ(buildRigFromC(kHostAddress, kept, bus, devices, sizeof devices, &resources), 0);
+  EXPECT_EQ(std::string(devices).size(), 2 * kGuidTextSize - 1) << devices;
+  EXPECT_EQ(resources, 1u);
+
+  i32 status = 0;
+  const tConfigHandle session = gxInitializeSessionWithURL(kHostAddress, &status);
+  gxEnableKSVChangeDetection(session, &status);
+  u32 seen = 0;
+  gxIsKSVConfigurationChanged(session, &seen, &status);
+  ASSERT_TRUE(succeedsWithHome(HostFindsTheRigAndRenamesIt, host.home(), {kept, bus}));
+  EXPECT_TRUE(eventually([&] { return gxIsKSVConfigurationChanged(session, &seen, &status) != 0; }));
+  EXPECT_EQ(identifierOf(session, kept, status), "Rig2");
+  EXPECT_EQ(status, 0);
+  gxFinalize(session, &status);
+}
+
+}  // namespace
+}  // namespace nQZTest
