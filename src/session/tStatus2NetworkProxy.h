@@ -17,6 +17,8 @@ class tStatus2NetworkProxy {
   // failure (no settings for hosts, or no module to reach them) is raised as kErrorRemoteUnreachable, and the proxy is
   // of no use.
   tStatus2NetworkProxy(const std::string& host, const std::string& serviceClass, tStatus2& status);
+  // Over a client of the caller's, such as one that injects a fault.
+  explicit tStatus2NetworkProxy(std::unique_ptr<nQZPlatform::tHostClient> client) : _client(std::move(client)) {}
 
   // Sends one request and waits for its answer. A reply of more than `capacity` bytes, or of fewer than the request's
   // own reply holds, gives kErrorRemoteBadReply and writes nothing; else it goes to `reply` and its size to
