@@ -1,5 +1,7 @@
 // Sessions on another host, as a program of the graphical environment opens them: by the host's address.
 #include <qzorvex/gx.h>
+#include <qzorvex/tDeviceConfiguration.h>
+#include <qzorvex/tTrelConfiguration.h>
 
 #include "remote/hostDaemon.h"
 #include "support/testing.h"
@@ -60,6 +62,32 @@ TEST(HostSession, FromCARigBuiltByAddressIsTheHostsAndTheHostsChangesAreSeen) {
   EXPECT_EQ(identifierOf(session, kept, status), "Rig2");
   EXPECT_EQ(status, 0);
   gxFinalize(session, &status);
+}
+
+TEST(HostSession, ARemoteStateIsFalseForAnAddressThatDoesNotAnswer) {
+  tHostDaemon host;
+  i32 status = 0;
+  EXPECT_EQ(gxCheckRemoteDAQState(kHostAddress, &status), 1);
+  EXPECT_EQ(status, 0);
+  // Nobody has this address on the daemon's link, so nothing answers until the network time-out.
+  EXPECT_EQ(gxCheckRemoteDAQState("10.79.0.77", &status), 0);
+  EXPECT_EQ(status, -88900);
+}
+
+TEST(HostSession, AnErrorOfTheHostArrivesWithItsOwnOrigin) {
+  tHostDaemon host;
+  tStatus2 status;
+  nQZORVEX100::tTrelConfiguration* session = nQZORVEX100::tTrelConfiguration::initialize(kHostURL, 0, status);
+  ASSERT_TRUE(status.ok()) << originOf(status);
+  u32 handle = 0;
+  // A change counter is no product, so the host cannot simulate it.
+  session->getDeviceConfiguration().createSimulatedDeviceAndWait(
+      nQZPlatform::guid("8546CB96-0764-389D-F5FB-F77B9F8F8BC5"), nQZPlatform::generateGUID(), 0, 0, handle, status);
+  // The host's capability table looked for the class's product number; the client sent the request and nothing else.
+  EXPECT_EQ(originOf(status), "-223835 tStatDevCapHierarchyTable:572");
+  EXPECT_EQ(status.component(), "qzorvexu");
+  tStatus2 dropped;
+  session->finalize(dropped);
 }
 
 }  // namespace
