@@ -1,8 +1,9 @@
 // qzhostd serves the configuration of its QZ_HOME to other hosts: its storages, the remote listener and the version
-// of the installed driver, on port 44520 of the address that it is given, and to no client without a certificate of
-// the authority that the settings name. It says on standard error when it listens, and ends cleanly on SIGTERM or
+// of the driver installed here, on port 44520 of the address that it is given, and to no client without a certificate
+// of the authority that the settings name. It says on standard error when it listens, and ends cleanly on SIGTERM or
 // SIGINT.
 #include <qzorvex/tRemoteORVEXListener.h>
+#include <qzorvex/zentriVersion.h>
 #include <qzplatform/remoteHost.h>
 
 #include <csignal>
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
                                 i32& code, std::vector<u8>& status) {
     listener.serve(operation, argument, request, reply, code, status);
   };
+  services.version = [] { return getZentriVersionCode(); };
 
   std::string problem;
   auto server = nQZPlatform::startHostServer(address, services, problem);

@@ -2,6 +2,8 @@
 #include <qzorvex/gx.h>
 #include <qzorvex/tDeviceConfiguration.h>
 #include <qzorvex/tTrelConfiguration.h>
+#include <qzorvex/zentriVersion.h>
+#include <qzplatform/tStatus2Description.h>
 
 #include "remote/hostDaemon.h"
 #include "support/testing.h"
@@ -72,6 +74,18 @@ TEST(HostSession, ARemoteStateIsFalseForAnAddressThatDoesNotAnswer) {
   // Nobody has this address on the daemon's link, so nothing answers until the network time-out.
   EXPECT_EQ(gxCheckRemoteDAQState("10.79.0.77", &status), 0);
   EXPECT_EQ(status, -88900);
+}
+
+TEST(HostSession, TheHostsDriverVersionIsAskedOfItsDaemon) {
+  tHostDaemon host;
+  tStatus2 status;
+  EXPECT_EQ(nQZORVEX100::getZentriVersionCode(kHostURL, status), 0x0950C001u);
+  EXPECT_EQ(nQZORVEX100::isZentriVersionCompatible(kHostURL, status), 1u);
+  EXPECT_EQ(status.code(), 0);
+  EXPECT_EQ(nQZORVEX100::isZentriVersionCompatible(u"10.79.0.77", status), 0u);
+  EXPECT_EQ(status.code(), -88900);
+  ASSERT_NE(status.description(), nullptr);
+  EXPECT_NE(status.description()->findReportItem(247), nullptr) << "the host is named";
 }
 
 TEST(HostSession, AnErrorOfTheHostArrivesWithItsOwnOrigin) {
