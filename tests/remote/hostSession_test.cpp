@@ -4,6 +4,7 @@
 #include <qzorvex/tTrelConfiguration.h>
 #include <qzorvex/zentriVersion.h>
 #include <qzplatform/tStatus2Description.h>
+#include <qzplatform/text.h>
 
 #include "remote/hostDaemon.h"
 #include "support/testing.h"
@@ -64,6 +65,34 @@ TEST(HostSession, FromCARigBuiltByAddressIsTheHostsAndTheHostsChangesAreSeen) {
   EXPECT_EQ(identifierOf(session, kept, status), "Rig2");
   EXPECT_EQ(status, 0);
   gxFinalize(session, &status);
+}
+
+// On the host: its configuration holds one device.
+QZ_PROCESS(HostHasOneDevice) {
+  i32 status = 0;
+  const tConfigHandle session = gxInitializeSession(&status);
+  char list[256] = {};
+  gxGetDevices(session, 0, list, &status);
+  EXPECT_EQ(std::string(list).size(), kGuidTextSize - 1u) << list;
+  gxFinalize(session, &status);
+  EXPECT_EQ(status, 0);
+}
+
+TEST(HostSession, AnOfflineStorageWhoseComputingDeviceIsTheHostWorksOnTheHostsConfiguration) {
+  tHostDaemon host;
+  tStatus2 status;
+  const std::u16string url = u"KSVOFFLINESTORAGE=" + nQZPlatform::toUtf16((scratchDirectory() / "rig.db").string());
+  nQZORVEX100::tTrelConfiguration* session = nQZORVEX100::tTrelConfiguration::initialize(url.c_str(), 0, status);
+  ASSERT_TRUE(status.ok()) << originOf(status);
+  u32 changed = 0;
+  session->setOfflineStorageComputingDeviceHostname(nQZORVEX100::tName(kHostURL), changed, status);
+  u32 handle = 0;
+  session->getDeviceConfiguration().createSimulatedDeviceAndWait(
+      nQZPlatform::guid("AF8FA9EB-77DC-50B2-B37A-70874B86BA19"), _GUID{}, 0, 0, handle, status);
+  EXPECT_TRUE(status.ok()) << originOf(status);
+  EXPECT_NE(handle, 0u);
+  session->finalize(status);
+  EXPECT_TRUE(succeedsWithHome(HostHasOneDevice, host.home()));
 }
 
 TEST(HostSession, ARemoteStateIsFalseForAnAddressThatDoesNotAnswer) {
