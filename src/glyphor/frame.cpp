@@ -212,8 +212,7 @@ void tCall::putNarrowText(std::string_view result, char* text) {
     if (_room > 0) text[0] = '\0';
     return;
   }
-  std::memcpy(text, written.data(), written.size());
-  text[written.size()] = '\0';
+  text[written.copy(text, written.size())] = '\0';
 }
 
 void tCall::putUnsizedText(std::u16string_view result, char* text) {

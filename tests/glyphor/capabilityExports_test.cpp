@@ -1,7 +1,5 @@
 // The physical channels of all devices one token each, the usage types they serve, and the capability texts, as a C
 // program reads them.
-#include <cstring>
-
 #include "glyphor/flatFixture.h"
 
 namespace nQZTest {
@@ -156,19 +154,6 @@ TEST(FlatUsageTypes, AreThoseOfAllChannelsInAscendingOrderEachOnce) {
   EXPECT_EQ(types, (std::vector<i32>{kAnalogInput, kAnalogOutput, kDigitalPort}));
   gxGetSystemSupportedUsageTypesVectorContents(session, token, types.data(), &status);
   EXPECT_EQ(status, kErrorUnknownToken);
-}
-
-using tTextLength = void (*)(tConfigHandle, const char*, u32*, i32*);
-using tTextGetter = void (*)(tConfigHandle, const char*, char*, i32*);
-
-std::string textOf(tConfigHandle session, tTextLength length, tTextGetter getter, const std::string& device,
-                   i32& status) {
-  u32 size = 0;
-  length(session, device.c_str(), &size, &status);
-  std::vector<char> text(size + 1, 'x');
-  getter(session, device.c_str(), text.data(), &status);
-  EXPECT_EQ(std::strlen(text.data()) + 1, size);
-  return text.data();
 }
 
 // The fourteen lines of a capability without programs or triggers.

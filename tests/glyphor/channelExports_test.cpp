@@ -311,20 +311,6 @@ TEST(FlatShownAttributes, AreTheClassValuesAndZeroWithAnyError) {
   EXPECT_LT(status, 0) << "no object has the GUID";
 }
 
-using tTextLength = void (*)(tConfigHandle, const char*, u32*, i32*);
-using tTextGetter = void (*)(tConfigHandle, const char*, char*, i32*);
-
-// A text pair, sized as a caller sizes it: the getter must write exactly what the length export counted.
-std::string textOf(tConfigHandle session, tTextLength length, tTextGetter getter, const std::string& device,
-                   i32& status) {
-  u32 size = 0;
-  length(session, device.c_str(), &size, &status);
-  std::vector<char> text(size + 1, 'x');
-  getter(session, device.c_str(), text.data(), &status);
-  EXPECT_EQ(std::strlen(text.data()) + 1, size);
-  return text.data();
-}
-
 struct tConnection {
   std::string accessory;
   std::string configuration;
