@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -145,19 +144,6 @@ void roundTrip(benchmark::State& state, nQZPlatform::tHostClient& client) {
   }
 }
 
-class tCollector final : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      std::string name = run.benchmark_name();
-      if (const size_t suffix = name.find("/real_time"); suffix != std::string::npos) name.erase(suffix);
-      seconds[name] = run.GetAdjustedRealTime() * 1e-9;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,7 +177,7 @@ int main(int argc, char** argv) {
     commitOne(state, remote);
   })->UseRealTime();
   benchmark::Initialize(&argc, argv);
-  tCollector collector;
+  nQZBench::tCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
   auto& s = collector.seconds;

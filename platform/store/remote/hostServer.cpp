@@ -30,16 +30,6 @@ grpc::Status refusal(HRESULT result) {
   return grpc::Status(grpc::StatusCode::ABORTED, "the storage refused", std::to_string(result));
 }
 
-bool isName(const std::string& name) {
-  if (name.empty()) return false;
-  for (const char unit : name) {
-    const bool allowed = (unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') || (unit >= '0' && unit <= '9') ||
-                         unit == '-' || unit == '_';
-    if (!allowed) return false;
-  }
-  return true;
-}
-
 // ksv.dll beside this module, which the process has loaded already when it serves.
 tKSVServeStorage* serveEntry() {
   Dl_info about{};
@@ -56,7 +46,7 @@ class tStorages {
     served = nullptr;
     const std::string& target = named.target();
     const std::string& database = named.database();
-    if (!target.empty() && !isName(target)) return E_INVALIDARG;
+    if (!target.empty() && !isTargetName(target)) return E_INVALIDARG;
     if (!database.empty() && (database != kBusDatabaseName || !target.empty())) return E_INVALIDARG;
     // Target names and database names cannot meet: a database's key is no name.
     const std::string key = database.empty() ? target : "/" + database;

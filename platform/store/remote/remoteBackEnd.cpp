@@ -39,16 +39,6 @@ HRESULT resultOf(const grpc::Status& status) {
   return nQZPlatform::kHostUnreachable;
 }
 
-bool isName(const std::string& name) {
-  if (name.empty()) return false;
-  for (const char unit : name) {
-    const bool allowed = (unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') || (unit >= '0' && unit <= '9') ||
-                         unit == '-' || unit == '_';
-    if (!allowed) return false;
-  }
-  return true;
-}
-
 class tRemoteBackEnd final : public tBackEnd {
  public:
   tRemoteBackEnd(std::string host, std::string target, std::string database,
@@ -281,7 +271,7 @@ extern "C" QZ_EXPORT HRESULT ksvOpenRemoteBackEnd(const char* host, const char* 
   *backEnd = nullptr;
   try {
     // The name becomes part of a path on the host, so nothing in it may lead out of the targets' folder.
-    if (*target != '\0' && !nQZStore::isName(target)) return E_INVALIDARG;
+    if (*target != '\0' && !nQZStore::isTargetName(target)) return E_INVALIDARG;
     if (*database != '\0' && (std::string_view(database) != kBusDatabaseName || *target != '\0')) return E_INVALIDARG;
     nQZStore::tHostCredentials credentials;
     if (std::string problem; !credentials.read(problem)) {

@@ -1,8 +1,17 @@
 #include "wire.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace nQZStore {
+
+bool isTargetName(const std::string& name) {
+  const auto allowed = [](char unit) {
+    return (unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') || (unit >= '0' && unit <= '9') ||
+           unit == '-' || unit == '_';
+  };
+  return !name.empty() && std::all_of(name.begin(), name.end(), allowed);
+}
 
 std::string bytesOf(const _GUID& id) { return std::string(reinterpret_cast<const char*>(&id), sizeof id); }
 

@@ -7,6 +7,10 @@
 
 namespace nQZStore {
 
+// Whether the text can name a target: letters, digits, '-' and '_'. It becomes part of a path on the host, so nothing
+// else may lead out of the targets' folder.
+bool isTargetName(const std::string& name);
+
 std::string bytesOf(const _GUID& id);
 // False unless the bytes are a whole GUID; `optional` lets empty bytes stand for the null GUID.
 bool guidOf(const std::string& bytes, _GUID& id, bool optional = false);
