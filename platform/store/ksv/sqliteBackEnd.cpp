@@ -163,6 +163,7 @@ class tSQLiteBackEnd final : public tBackEnd {
 
   ~tSQLiteBackEnd() override {
     _statements.clear();
+    _keyStatements.clear();
     if (_database != nullptr) {
       if (_refused) sqlite3_db_config(_database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       sqlite3_close_v2(_database);
@@ -224,6 +225,7 @@ class tSQLiteBackEnd final : public tBackEnd {
  private:
   // How many revisions a key is kept for: far longer than a client takes to send a commit again.
   static constexpr i64 kKeptKeys = 100'000;
+  static constexpr u64 kPruneEvery = 1'000;
 
   HRESULT applyWith(const _GUID* key, u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,
                     tCommitted& mine) {
@@ -231,6 +233,9 @@ class tSQLiteBackEnd final : public tBackEnd {
     mine = {};
     // Writers queue on a lock of their own, so that none of them ever meets a busy database.
     tFileLock queue(_lock);
+    if (key != nullptr) {
+      if (const HRESULT prepared = prepareKeys(); prepared < 0) return prepared;
+    }
     if (int code = exec("BEGIN IMMEDIATE"); code != SQLITE_OK) return failure(code);
 
     HRESULT result = readChanges(revision, caughtUp);
@@ -261,31 +266,42 @@ class tSQLiteBackEnd final : public tBackEnd {
     return result;
   }
 
-  // The keys of the commits that clients may send again live in a table that only a served storage has.
-  HRESULT findKey(const _GUID& key, bool& found) {
-    found = false;
+  // The keys of the commits that clients may send again live in a table that only a served storage has. It is made,
+  // and its statements prepared, on the first commit with a key.
+  HRESULT prepareKeys() {
+    if (!_keyStatements.empty()) return S_OK;
     if (exec("CREATE TABLE IF NOT EXISTS commitKeys(key BLOB PRIMARY KEY, revision INTEGER NOT NULL)") != SQLITE_OK) {
       return failure();
     }
-    tStatement find;
-    if (find.prepare(_database, "SELECT revision FROM commitKeys WHERE key = ?1") != SQLITE_OK) return failure();
-    find.bind(1, key);
-    const int code = find.step();
+    std::vector<tStatement> statements(3);
+    if (statements[0].prepare(_database, "SELECT revision FROM commitKeys WHERE key = ?1") != SQLITE_OK ||
+        statements[1].prepare(_database, "INSERT INTO commitKeys(key, revision) VALUES(?1, ?2)") != SQLITE_OK ||
+        statements[2].prepare(_database, "DELETE FROM commitKeys WHERE revision < ?1") != SQLITE_OK) {
+      return failure();
+    }
+    _keyStatements = std::move(statements);
+    return S_OK;
+  }
+
+  HRESULT findKey(const _GUID& key, bool& found) {
+    found = false;
+    tRun find(_keyStatements[0]);
+    find->bind(1, key);
+    const int code = find->step();
     if (code != SQLITE_ROW && code != SQLITE_DONE) return failure(code);
     found = code == SQLITE_ROW;
     return S_OK;
   }
 
   HRESULT recordKey(const _GUID& key, u64 revision) {
-    tStatement record;
-    tStatement prune;
-    if (record.prepare(_database, "INSERT INTO commitKeys(key, revision) VALUES(?1, ?2)") != SQLITE_OK ||
-        prune.prepare(_database, "DELETE FROM commitKeys WHERE revision < ?1") != SQLITE_OK) {
-      return failure();
-    }
-    record.bind(1, key).bind(2, static_cast<i64>(revision));
-    prune.bind(1, static_cast<i64>(revision) - kKeptKeys);
-    return record.step() == SQLITE_DONE && prune.step() == SQLITE_DONE ? S_OK : failure();
+    tRun record(_keyStatements[1]);
+    record->bind(1, key).bind(2, static_cast<i64>(revision));
+    if (record->step() != SQLITE_DONE) return failure();
+    // Old keys go now and then, not with every commit.
+    if (revision % kPruneEvery != 0) return S_OK;
+    tRun prune(_keyStatements[2]);
+    prune->bind(1, static_cast<i64>(revision) - kKeptKeys);
+    return prune->step() == SQLITE_DONE ? S_OK : failure();
   }
 
   enum tWhich {
@@ -578,6 +594,7 @@ class tSQLiteBackEnd final : public tBackEnd {
   std::string _identity;
   sqlite3* _database = nullptr;
   std::vector<tStatement> _statements;
+  std::vector<tStatement> _keyStatements;
   int _lock = -1;
   bool _refused = false;
 };
