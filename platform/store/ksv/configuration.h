@@ -113,6 +113,11 @@ class tConfiguration final : public IksvConfiguration,
 
   // A reader that holds no lock passes withPending false, and then nothing here touches the pending changes.
   bool look(const _GUID& id, tView& view, bool withPending = true) const;
+  // Whether valueOf may look at the view: the committed values of an object are loaded when it is first read. A reader
+  // that finds them missing lets go of its locks, has the mirror load them, and looks again.
+  static bool hasValues(const tView& view);
+  // The object and what it owns, as far as it can tell, whose values are not loaded yet.
+  std::vector<_GUID> withoutValues(const _GUID& id) const;
   tValue valueOf(const tView& view, u32 attribute) const;
   bool exists(const _GUID& id, bool withPending = true) const;
   // The place for the object's changes. Any change is made through it, with _lock held.
@@ -122,6 +127,9 @@ class tConfiguration final : public IksvConfiguration,
   _GUID createFrom(const tNode& node, bool copyValues);
   _GUID copyFrom(const _GUID& id, std::map<_GUID, _GUID>& copies);
   HRESULT matches(tQuery& query, std::vector<_GUID>& found);
+  // Gives in `missing` the candidates whose values the conditions need and are not loaded, and then finds nothing.
+  HRESULT matchesAsLoaded(tQuery& query, const std::vector<_GUID>& family, std::vector<_GUID>& found,
+                          std::vector<_GUID>& missing);
   void deliver(const std::vector<tBlock>& blocks);
 
   std::atomic<u32> _references{0};

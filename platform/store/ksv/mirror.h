@@ -1,6 +1,9 @@
 // The committed objects of one storage, mirrored in memory once per process, and what goes with the storage rather
 // than with one opened configuration: its observers, its receivers of posted blocks, and its thread.
 //
+// The objects come in at once, and the values of each when it is first read: those of a large storage are many, and
+// most are never asked for.
+//
 // A block of shared memory carries the newest revision that any process has committed, so that a read that finds it
 // unchanged makes no system call. Committers wake those that wait on it, so observers hear of a commit at once and an
 // idle store sleeps.
@@ -35,6 +38,8 @@ class tMirror {
   struct tRecord {
     _GUID classID{};
     u64 sequence = 0;
+    // Whether entries holds the values; until then they are in the back end only. Never false again once true.
+    bool loaded = false;
     // By attribute.
     std::vector<tEntry> entries;
 
@@ -59,6 +64,10 @@ class tMirror {
   // The sequence and GUID of each object of exactly one class, by order of creation.
   using tClassIndex = std::vector<std::pair<u64, _GUID>>;
   const tClassIndex* ofClass(const _GUID& classID) const;
+
+  // Reads the values of those objects that are not loaded yet, in one batch. The mirror may move on to a newer commit
+  // meanwhile, so the caller holds no lock of the data and looks again afterwards. An object that is gone is left out.
+  HRESULT load(const std::vector<_GUID>& ids);
 
   // Applies the steps as one commit, atomically and durably. On a failure nothing has changed.
   HRESULT commit(const std::vector<tStep>& steps);
