@@ -172,21 +172,36 @@ tValue tConfiguration::valueOf(const tView& view, u32 attribute) const {
     return classes().defaultValue(view.node->classID, attribute);
   }
 
-  const tPendingValue* pending = nullptr;
-  if (view.pending != nullptr) {
-    const auto found = view.pending->values.find(attribute);
-    if (found != view.pending->values.end()) pending = &found->second;
+  const tPendingValue* pending = pendingValue(view, attribute);
+  if (pending == nullptr || kind != tKind::kList) {
+    if (const tValue* stored = storedValue(view, attribute)) return *stored;
+    return classes().defaultValue(view.classID, attribute);
   }
   tValue value;
-  if (pending != nullptr && pending->whole) {
+  if (pending->whole) {
     value = *pending->whole;
   } else if (const tMirror::tEntry* entry = view.record != nullptr ? view.record->find(attribute) : nullptr) {
     value = entry->value;
   } else {
     value = classes().defaultValue(view.classID, attribute);
   }
-  if (pending != nullptr && kind == tKind::kList) applyListSteps(value, pending->listSteps);
+  applyListSteps(value, pending->listSteps);
   return value;
+}
+
+const tConfiguration::tPendingValue* tConfiguration::pendingValue(const tView& view, u32 attribute) {
+  if (view.pending == nullptr) return nullptr;
+  const auto found = view.pending->values.find(attribute);
+  return found != view.pending->values.end() ? &found->second : nullptr;
+}
+
+const tValue* tConfiguration::storedValue(const tView& view, u32 attribute) {
+  if (view.node != nullptr) return nullptr;
+  const tPendingValue* pending = pendingValue(view, attribute);
+  if (pending != nullptr && pending->whole) return &*pending->whole;
+  if (pending != nullptr && kindOf(attribute) == tKind::kList) return nullptr;
+  const tMirror::tEntry* entry = view.record != nullptr ? view.record->find(attribute) : nullptr;
+  return entry != nullptr ? &entry->value : nullptr;
 }
 
 std::optional<_GUID> tConfiguration::classOf(const _GUID& id) {
@@ -211,6 +226,9 @@ HRESULT tConfiguration::read(const _GUID& id, tKSVAttributeID attribute, tKind k
         tView view;
         if (!look(id, view, reading.withPending)) return kKSVNoSuchObject;
         if (hasValues(view)) {
+          // Most reads are of a value that lies there as it is, which is handed over without a copy.
+          const tValue* stored = storedValue(view, attribute);
+          if (stored != nullptr && kind != tKind::kReference && kind != tKind::kList) return use(*stored);
           value = valueOf(view, attribute);
           // What was deleted is out of every reference and list.
           const auto gone = [&](const _GUID& member) { return !exists(member, reading.withPending); };
