@@ -8,7 +8,7 @@
 // unchanged makes no system call. Committers wake those that wait on it, so observers hear of a commit at once and an
 // idle store sleeps.
 //
-// Any thread. Readers hold data() shared while they look at records.
+// Any thread. Readers hold data() shared while they look at records, and take no other hold of it meanwhile.
 #pragma once
 
 #include <qzplatform/ksv.h>
@@ -21,12 +21,12 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <shared_mutex>
 #include <thread>
 #include <unordered_map>
 
 #include "backEnd.h"
 #include "classes.h"
+#include "readMostlyLock.h"
 
 namespace nQZStore {
 
@@ -59,7 +59,7 @@ class tMirror {
   // Brings the mirror up to the newest commit of any process.
   void refresh();
 
-  std::shared_mutex& data() { return _data; }
+  tReadMostlyLock& data() { return _data; }
   const tRecord* find(const _GUID& id) const;
   // The sequence and GUID of each object of exactly one class, by order of creation.
   using tClassIndex = std::vector<std::pair<u64, _GUID>>;
@@ -117,7 +117,7 @@ class tMirror {
 
   // Serialises the back end and every change of the records.
   std::mutex _writer;
-  std::shared_mutex _data;
+  tReadMostlyLock _data;
   std::unordered_map<_GUID, tRecord> _records;
   std::unordered_map<_GUID, tClassIndex> _byClass;
   std::atomic<u64> _revision{0};
