@@ -216,8 +216,9 @@ class tSQLiteBackEnd final : public tBackEnd {
     }
     // Values are read long after the file was opened, so a damaged part of it is named when it is met.
     if (result < 0 && result != E_OUTOFMEMORY) {
+      // SQLite reports nothing wrong when it read a row whose value does not decode.
       const int code = sqlite3_errcode(_database) & 0xFF;
-      if (code == SQLITE_ROW || code == SQLITE_DONE) {
+      if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) {
         trace(_path, "is damaged: a stored value does not read as its kind");
       } else {
         trace(_path,
