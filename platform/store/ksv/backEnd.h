@@ -61,15 +61,13 @@ struct tEntry {
   u64 revision = 0;
 };
 
-// Takes what a storage holds, for a mirror that starts: first every object in order of creation, then the values of
-// each object, the objects again in that order. Nothing is kept in between, since a large storage would be held twice.
+// Takes the objects of a storage, for a mirror that starts, in order of creation. Their values are not read then:
+// a large storage holds many times more values than objects, and most of them are never asked for.
 class tLoader {
  public:
   // Comes first: how many objects follow.
   virtual void expect(size_t objects) = 0;
   virtual void object(const _GUID& id, const _GUID& classID, u64 sequence) = 0;
-  // Of the object with that sequence, which came before.
-  virtual void value(u64 sequence, tEntry entry) = 0;
 
  protected:
   ~tLoader() = default;
@@ -81,9 +79,14 @@ class tBackEnd {
 
   // Names the storage among all that the machine may open, for the block of shared memory that carries its revision.
   virtual std::string identity() const = 0;
-  // Hands everything to `loader` and gives the revision that it has reached. On a failure the loader has been handed
-  // part of it.
+  // Hands every object to `loader` and gives the revision that it has reached. On a failure the loader has been
+  // handed part of them.
   virtual HRESULT load(tLoader& loader, u64& revision) = 0;
+  // The stored values of the objects with these sequences, each by attribute, and in `caughtUp` the commits after
+  // `revision`, all read at one moment: so the values are those of the newest of those commits. An object that is
+  // gone has none.
+  virtual HRESULT valuesOf(u64 revision, const std::vector<u64>& sequences, std::vector<tCommitted>& caughtUp,
+                           std::vector<std::vector<tEntry>>& values) = 0;
   // The commits after `revision`, oldest first.
   virtual HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) = 0;
   // The same, as the storage itself holds them, for a back end that may know them from elsewhere first.
@@ -114,6 +117,8 @@ class tServedStorage {
   virtual ~tServedStorage() = default;
 
   virtual HRESULT load(tLoader& loader, u64& revision) = 0;
+  virtual HRESULT valuesOf(u64 revision, const std::vector<u64>& sequences, std::vector<tCommitted>& caughtUp,
+                           std::vector<std::vector<tEntry>>& values) = 0;
   virtual HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) = 0;
   // As tBackEnd::applyOnce. Steps that no configuration could have made (an unknown class, a value of another type than
   // its attribute's, a change to a read-only object) refuse the commit whole with E_INVALIDARG.
@@ -128,8 +133,6 @@ class tServedStorage {
 // The entry point "ksvServeStorage" of ksv.dll: the storage in that file, which is created when missing only with
 // `create`. Gives the result of opening it.
 using tKSVServeStorage = HRESULT(const char* path, u32 create, nQZStore::tServedStorage** storage);
-
-namespace nQZStore {}  // namespace nQZStore
 
 namespace nQZStore {
 

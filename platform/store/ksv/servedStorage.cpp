@@ -43,6 +43,12 @@ class tServed final : public tServedStorage {
     return _backEnd->load(loader, revision);
   }
 
+  HRESULT valuesOf(u64 revision, const std::vector<u64>& sequences, std::vector<tCommitted>& caughtUp,
+                   std::vector<std::vector<tEntry>>& values) override {
+    std::lock_guard lock(_lock);
+    return _backEnd->valuesOf(revision, sequences, caughtUp, values);
+  }
+
   HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) override {
     std::lock_guard lock(_lock);
     return _backEnd->changesSince(revision, commits);

@@ -19,7 +19,7 @@
 namespace nQZStore {
 namespace {
 
-// How many objects or values travel in one part of a storage that is loaded.
+// How many objects travel in one part of a storage that is loaded.
 constexpr int kPartSize = 2048;
 // How often a stream that waits for commits looks whether its client or the daemon has gone.
 constexpr std::chrono::milliseconds kWatchPause{250};
@@ -89,15 +89,6 @@ class tLoadWriter final : public tLoader {
     created->set_sequence(sequence);
     flushWhenFull();
   }
-  void value(u64 sequence, tEntry entry) override {
-    auto* wire = _part.add_entries();
-    wire->set_sequence(sequence);
-    wire->set_attribute(entry.attribute);
-    wire->set_value(encodedValue(entry.value));
-    wire->set_revision(entry.revision);
-    flushWhenFull();
-  }
-
   // The revision is known only at the end, so it goes with the last part, which is written even for an empty
   // storage.
   bool finish(u64 revision) {
@@ -107,7 +98,7 @@ class tLoadWriter final : public tLoader {
 
  private:
   void flushWhenFull() {
-    if (_part.created_size() + _part.entries_size() >= kPartSize) flush();
+    if (_part.created_size() >= kPartSize) flush();
   }
   bool flush() {
     const bool written = _writer.Write(_part);
@@ -131,6 +122,28 @@ class tStorageService final : public qzhost::Storages::Service {
     u64 revision = 0;
     if (const HRESULT result = served->load(parts, revision); result < 0) return refusal(result);
     parts.finish(revision);
+    return grpc::Status::OK;
+  }
+
+  grpc::Status ValuesOf(grpc::ServerContext*, const qzhost::ValuesRequest* request, qzhost::Values* reply) override {
+    tServedStorage* served = nullptr;
+    if (const HRESULT result = _storages.find(request->storage(), served); result < 0) return refusal(result);
+    const std::vector<u64> sequences(request->sequences().begin(), request->sequences().end());
+    std::vector<tCommitted> caughtUp;
+    std::vector<std::vector<tEntry>> values;
+    if (const HRESULT result = served->valuesOf(request->revision(), sequences, caughtUp, values); result < 0) {
+      return refusal(result);
+    }
+    for (const tCommitted& commit : caughtUp) toWire(commit, *reply->add_caught_up());
+    for (const auto& entries : values) {
+      auto* object = reply->add_values();
+      for (const tEntry& entry : entries) {
+        auto* wire = object->add_entries();
+        wire->set_attribute(entry.attribute);
+        wire->set_value(encodedValue(entry.value));
+        wire->set_revision(entry.revision);
+      }
+    }
     return grpc::Status::OK;
   }
 

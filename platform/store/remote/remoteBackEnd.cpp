@@ -84,13 +84,6 @@ class tRemoteBackEnd final : public tBackEnd {
         sound = sound && guidOf(created.id(), id) && guidOf(created.class_id(), classID);
         if (sound) loader.object(id, classID, created.sequence());
       }
-      for (const auto& wire : part.entries()) {
-        tEntry entry;
-        entry.attribute = wire.attribute();
-        entry.revision = wire.revision();
-        sound = sound && decodedValue(entry.attribute, wire.value(), entry.value);
-        if (sound) loader.value(wire.sequence(), std::move(entry));
-      }
     }
     if (!sound) {
       context.TryCancel();
@@ -102,6 +95,33 @@ class tRemoteBackEnd final : public tBackEnd {
     if (first) return nQZPlatform::kHostReplyMalformed;
     _watcher = std::thread([this, revision] { watch(revision); });
     return S_OK;
+  }
+
+  // The values of an object come from the host the first time that the object is read; later reads find them in the
+  // mirror.
+  HRESULT valuesOf(u64 revision, const std::vector<u64>& sequences, std::vector<tCommitted>& caughtUp,
+                   std::vector<std::vector<tEntry>>& values) override {
+    caughtUp.clear();
+    values.clear();
+    qzhost::ValuesRequest request;
+    *request.mutable_storage() = storage();
+    request.set_revision(revision);
+    for (const u64 sequence : sequences) request.add_sequences(sequence);
+    qzhost::Values reply;
+    grpc::ClientContext context;
+    context.set_deadline(callDeadline());
+    if (const grpc::Status status = _stub->ValuesOf(&context, request, &reply); !status.ok()) return refused(status);
+    if (reply.values_size() != static_cast<int>(sequences.size())) return nQZPlatform::kHostReplyMalformed;
+    for (const auto& object : reply.values()) {
+      auto& entries = values.emplace_back();
+      for (const auto& wire : object.entries()) {
+        tEntry& entry = entries.emplace_back();
+        entry.attribute = wire.attribute();
+        entry.revision = wire.revision();
+        if (!decodedValue(entry.attribute, wire.value(), entry.value)) return nQZPlatform::kHostReplyMalformed;
+      }
+    }
+    return takeCommits(reply.caught_up(), caughtUp);
   }
 
   HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) override {
