@@ -518,10 +518,9 @@ QZ_EXPORT void gxSetF64SwitchCapabilityProperty(tConfigHandle session, const cha
 /* ---- Tuners ----
  * The Arb resource name of a tuner belongs to the tuner driver, which each call loads and hands the tuner: it keeps the
  * name on the tuner's store object in the session's current storage, and the name is saved with the configuration. The
- * length is that of the narrow name with its NUL; the getter writes the name and its NUL into a buffer that holds at
- * least that length, and the driver writes it as it finds it then. A device that is no tuner gives kErrorWrongKind
- * (-223813); a driver that cannot be loaded, or lacks the function, gives kErrorLibraryLoad (-52005), and then the
- * outputs are untouched. */
+ * driver writes the outputs itself, so with an error in the status, or when the device cannot be opened or the driver
+ * refuses, they are left as they were. A device that is no tuner gives kErrorWrongKind (-223813); a driver that
+ * cannot be loaded, or lacks the function, gives kErrorLibraryLoad (-52005). */
 QZ_EXPORT void gxGetTunerArbResourceNameStringLength(tConfigHandle session, const char* device, u32* length,
                                                      i32* status);
 QZ_EXPORT void gxGetTunerArbResourceName(tConfigHandle session, const char* device, char* name, i32* status);

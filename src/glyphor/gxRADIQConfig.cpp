@@ -7,14 +7,17 @@
 
 using namespace nQZORVEX100;
 
+static constexpr tDriverText<tRADIQLengthEntry, tRADIQGetEntry, tRADIQSetEntry> kRADIQ{
+    kRADIQDriverLocator, kRADIQLengthEntryName, kRADIQGetEntryName, kRADIQSetEntryName};
+
 void gxGetRADIQDigitizerResourceNameStringLength(tConfigHandle session, const char* device, u32* length, i32* status) {
-  driverExport<tRADIQLengthEntry>(kRADIQDriverLocator, kRADIQLengthEntryName, session, device, length, status);
+  getDriverTextLength(kRADIQ, session, device, length, status);
 }
 
 void gxGetRADIQDigitizerResourceName(tConfigHandle session, const char* device, char* name, i32* status) {
-  driverExport<tRADIQGetEntry>(kRADIQDriverLocator, kRADIQGetEntryName, session, device, name, status);
+  getDriverText(kRADIQ, session, device, name, status);
 }
 
 void gxSetRADIQDigitizerResourceName(tConfigHandle session, const char* device, const char* name, i32* status) {
-  driverExport<tRADIQSetEntry>(kRADIQDriverLocator, kRADIQSetEntryName, session, device, name, status);
+  setDriverText(kRADIQ, session, device, name, status);
 }

@@ -7,14 +7,17 @@
 
 using namespace nQZORVEX100;
 
+static constexpr tDriverText<tTunerLengthEntry, tTunerGetEntry, tTunerSetEntry> kTuner{
+    kTunerDriverLocator, kTunerLengthEntryName, kTunerGetEntryName, kTunerSetEntryName};
+
 void gxGetTunerArbResourceNameStringLength(tConfigHandle session, const char* device, u32* length, i32* status) {
-  driverExport<tTunerLengthEntry>(kTunerDriverLocator, kTunerLengthEntryName, session, device, length, status);
+  getDriverTextLength(kTuner, session, device, length, status);
 }
 
 void gxGetTunerArbResourceName(tConfigHandle session, const char* device, char* name, i32* status) {
-  driverExport<tTunerGetEntry>(kTunerDriverLocator, kTunerGetEntryName, session, device, name, status);
+  getDriverText(kTuner, session, device, name, status);
 }
 
 void gxSetTunerArbResourceName(tConfigHandle session, const char* device, const char* name, i32* status) {
-  driverExport<tTunerSetEntry>(kTunerDriverLocator, kTunerSetEntryName, session, device, name, status);
+  setDriverText(kTuner, session, device, name, status);
 }

@@ -154,6 +154,26 @@ TEST(FlatResourceNames, AWarningIsCarriedThroughAndAnErrorMakesTheCallDoNothing)
   }
 }
 
+TEST(FlatResourceNames, ANameThatOutgrewTheLengthGivenIsRefusedAndTheNextGetterReadsIt) {
+  const tHandle session(openFlat());
+  for (const tDriver& driver : kDrivers) {
+    const std::string device = createObject(session, driver.product);
+    u32 length = 0;
+    i32 status = 0;
+    driver.length(session, device.c_str(), &length, &status);
+    driver.setter(session, device.c_str(), "a longer name", &status);
+    ASSERT_EQ(status, 0);
+    char name[kLargeBuffer] = "kept";
+    driver.getter(session, device.c_str(), name, &status);
+    EXPECT_EQ(status, kErrorBufferTooSmall) << driver.module;
+    EXPECT_STREQ(name, "") << "the buffer of the length given holds the empty text";
+    status = 0;
+    driver.getter(session, device.c_str(), name, &status);
+    EXPECT_EQ(status, 0) << "the length given is forgotten once the getter was called";
+    EXPECT_STREQ(name, "a longer name");
+  }
+}
+
 // Each call loads and unloads the driver for itself, also while calls on other threads hold it.
 TEST(FlatResourceNames, ThreadsNameTheirOwnDevicesAtOnce) {
   const tHandle session(openFlat());
