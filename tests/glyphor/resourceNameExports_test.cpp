@@ -241,6 +241,7 @@ fs::path treeWithoutDrivers() {
 QZ_PROCESS(FindsNoDriver) {
   const tHandle session(openFlat());
   for (const tDriver& driver : kDrivers) {
+    EXPECT_EQ(readName(driver, session, kNoObject).status, kErrorObjectMissing) << "the device is opened first";
     const std::string device = createObject(session, driver.product);
     const tRead read = readName(driver, session, device, 7);
     EXPECT_EQ(read.status, kErrorLibraryLoad);
