@@ -30,6 +30,7 @@ using tSetter = void (*)(tConfigHandle, const char*, const char*, i32*);
 // The three exports of one driver, and what they work on.
 struct tDriver {
   const char* module;
+  const char* productName;
   _GUID product;
   _GUID otherProduct;
   tLength length;
@@ -38,9 +39,9 @@ struct tDriver {
 };
 
 const tDriver kDrivers[] = {
-    {"qztnr2u.so", kTN3, kRQ6, gxGetTunerArbResourceNameStringLength, gxGetTunerArbResourceName,
+    {"qztnr2u.so", "TN-3", kTN3, kRQ6, gxGetTunerArbResourceNameStringLength, gxGetTunerArbResourceName,
      gxSetTunerArbResourceName},
-    {"qzRADIQ.so", kRQ6, kTN3, gxGetRADIQDigitizerResourceNameStringLength, gxGetRADIQDigitizerResourceName,
+    {"qzRADIQ.so", "RQ-6", kRQ6, kTN3, gxGetRADIQDigitizerResourceNameStringLength, gxGetRADIQDigitizerResourceName,
      gxSetRADIQDigitizerResourceName},
 };
 
@@ -104,6 +105,24 @@ TEST(FlatResourceNames, ANameIsKeptOnTheDeviceCountsItsNulAndIsSavedForANewProce
   gxSaveConfiguration(session, &status);
   ASSERT_EQ(status, 0);
   EXPECT_TRUE(succeedsInNewProcess(ReadsTheSavedNames, saved));
+}
+
+TEST(FlatResourceNames, ASimulatedDeviceOfEachProductTakesItsName) {
+  const tHandle session(openFlat());
+  for (const tDriver& driver : kDrivers) {
+    char productClass[kGuidTextSize] = "";
+    char device[kGuidTextSize] = "";
+    u32 node = 0;
+    i32 status = 0;
+    gxGetDeviceClassGuidFromProductDisplayNameForSimulation(session, driver.productName, productClass, &status);
+    gxCreateSimulatedDevice(session, productClass, 0, 0, &node, &status);
+    gxGetDeviceGuidFromDeviceHandle(session, node, device, &status);
+    ASSERT_EQ(status, 0) << driver.productName;
+    EXPECT_EQ(nQZPlatform::parseGuid(productClass), driver.product);
+    driver.setter(session, device, "simulated", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readName(driver, session, device).name, "simulated");
+  }
 }
 
 TEST(FlatResourceNames, ADeviceThatCannotBeOpenedOrIsNotTheDriversGivesItsCodeAndWritesNothing) {
