@@ -48,7 +48,7 @@ inline constexpr char kRADIQLengthEntryName[] = "qzRADIQ_getDigitizerResourceNam
 inline constexpr char kRADIQGetEntryName[] = "qzRADIQ_getDigitizerResourceName";
 inline constexpr char kRADIQSetEntryName[] = "qzRADIQ_setDigitizerResourceName";
 
-// One device's resource name. It does nothing useful until it is attached.
+// One device's resource name. Before it is attached, getting and setting give kErrorWrongState.
 class QZ_EXPORT iKSVResourceName : public virtual iKSVObject {
  public:
   // Binds the object to the device's store object, which it holds from then on.
