@@ -36,6 +36,8 @@ std::vector<_GUID> findModels(const _GUID& base, tStatus2& status) {
     tStatus2 reading;
     u32 number = 0;
     table->getClassU32Attribute(classID, kProductNumberClassAttribute, number, reading);
+    // A class without a product number is no model; any other failure makes the search one that failed.
+    if (reading.code() != kErrorClassAttributeMissing) status.merge(reading);
     if (reading.ok() && number != 0) models.push_back(classID);
   }
   return models;

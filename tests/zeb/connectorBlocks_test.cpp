@@ -1,6 +1,7 @@
 // Connector blocks: what a new one is made of, removing one, the models, the digitizer, the ID and the kept values.
 #include <algorithm>
 
+#include "support/allocations.h"
 #include "zeb/zebFixture.h"
 
 namespace nQZTest {
@@ -117,6 +118,28 @@ TEST_F(ZEB, ModelsComeFromTheCatalogue) {
   zeb().getZEBModuleCLSIDFromProductDisplayName(u"ZEB-C17", classID, status);
   EXPECT_EQ(classID, kZEBPS9);
   EXPECT_EQ(status.code(), 0) << originOf(status);
+}
+
+TEST_F(ZEB, AModelSearchThatFailedIsNotKept) {
+  std::vector<_GUID> all;
+  zeb().getZEBModuleTypes(all, status);
+  ASSERT_EQ(all.size(), 8U);
+  // Each allocation of the search fails in turn, in a session of its own, whose next search must find every model.
+  for (u64 after = 0;; ++after) {
+    const tSession fresh = openLocal();
+    tZEBConfiguration& other = fresh->getZEBConfiguration();
+    std::vector<_GUID> found;
+    tStatus2 failing;
+    {
+      const tFailingAllocations failure(1, after);
+      other.getZEBModuleTypes(found, failing);
+    }
+    std::vector<_GUID> again;
+    other.getZEBModuleTypes(again, status);
+    EXPECT_EQ(again, all) << "after " << after << " allocations";
+    if (failing.ok()) break;
+    EXPECT_EQ(failing.code(), kErrorOutOfMemory);
+  }
 }
 
 TEST_F(ZEB, DigitizerIsADeviceOrAPlaceholderForNone) {
