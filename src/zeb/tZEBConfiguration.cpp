@@ -249,7 +249,7 @@ void tZEBConfiguration::setZEBConnectorBlockID(const _GUID& configuration, const
     const IksvObjectEZPtr block = openConnectorBlock(*_session, configuration, 1048, status);
     if (!status.ok()) return;
     // The connector block itself counts too: setting the ID that it has is refused like any other taken one.
-    const std::u16string text(id);
+    const std::u16string& text = id;
     std::vector<_GUID> holders;
     runQuery(_session->currentStorage(), kCarrierConfigurationCLSID, {tCondition(kConnectorBlockIDAttribute, text)},
              holders, status);
