@@ -44,6 +44,15 @@ TEST_F(ZEB, PowerCheckNeedsAPowerSlot) {
     EXPECT_EQ(outcomeOf(zeb(), &tZEBConfiguration::checkZEBPS9PowerOverload, block, c.slot, overloaded), c.outcome);
     EXPECT_FALSE(overloaded);
   }
+
+  // No module but a power supply fits the power slot, so a slot list that another writer filled shows the refusal.
+  const IksvObjectEZPtr configuration = storage().open(block, status);
+  std::vector<IksvObjectEZPtr> slots = configuration.get(kSlots, status);
+  slots.back() = storage().open(makeDevice(*session, kZEBAI1), status);
+  configuration.set(kSlots, slots, status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+  EXPECT_EQ(outcomeOf(zeb(), &tZEBConfiguration::checkZEBPS9PowerOverload, block, kPowerSlot, overloaded),
+            "-223813 tZEBConfiguration:875");
 }
 
 TEST_F(ZEB, DualStagePairsAnUpperSlotWithTheOneBelow) {
