@@ -49,6 +49,14 @@ TEST_F(ZEB, NewConnectorBlockHasAPlaceholderInEverySlot) {
   std::vector<_GUID> saved{kNowhere};
   zeb().getSavedZEBConnectorBlocks(saved, status);
   EXPECT_EQ(saved.size(), 2U);
+  // A carrier or module of no connector block has none, and that is no error.
+  for (const _GUID& loose : {makeDevice(*session, kZEBC17), makeDevice(*session, kZEBAI1)}) {
+    _GUID found = kNowhere;
+    zeb().getConnectorBlockConfigGUIDFromConnectorBlock(loose, found, status);
+    zeb().getConnectorBlockConfigGUIDFromZEBModule(loose, found, status);
+    EXPECT_EQ(found, kNowhere);
+  }
+  EXPECT_EQ(status.code(), 0) << originOf(status);
 }
 
 TEST_F(ZEB, RemovingAConnectorBlockLeavesNothingThatWentWithIt) {
