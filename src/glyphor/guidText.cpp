@@ -49,6 +49,7 @@ _GUID parseGuidText(std::string_view text) {
     digits = padded.data();
   }
   std::array<u8, kBytePlaces.size()> bytes;
+#pragma GCC unroll 16
   for (size_t i = 0; i < bytes.size(); ++i) {
     const size_t place = kBytePlaces[i];
     bytes[i] = static_cast<u8>(kDigitValues[static_cast<u8>(digits[place])] << 4 |
