@@ -145,14 +145,12 @@ tValue tConfiguration::valueOf(const tView& view, u32 attribute) const {
     const auto found = view.pending->values.find(attribute);
     if (found != view.pending->values.end()) pending = &found->second;
   }
-  tValue value;
-  if (pending != nullptr && pending->whole) {
-    value = *pending->whole;
-  } else if (const tMirror::tEntry* entry = view.record != nullptr ? view.record->find(attribute) : nullptr) {
-    value = entry->value;
-  } else {
-    value = classes().defaultValue(view.classID, attribute);
-  }
+  const bool written = pending != nullptr && pending->whole;
+  const tMirror::tEntry* entry = !written && view.record != nullptr ? view.record->find(attribute) : nullptr;
+  // Copied straight from where it lies: every read of the store comes through here.
+  tValue value = written            ? *pending->whole
+                 : entry != nullptr ? entry->value
+                                    : classes().defaultValue(view.classID, attribute);
   if (pending != nullptr && kind == tKind::kList) applyListSteps(value, pending->listSteps);
   return value;
 }
@@ -171,21 +169,21 @@ HRESULT tConfiguration::read(const _GUID& id, tKSVAttributeID attribute, tKind k
   if (kindOf(attribute) != kind) return E_INVALIDARG;
   return guarded([&] {
     _mirror->refresh();
-    tValue value;
+    std::optional<tValue> value;
     {
       const tReading reading(*this);
       std::shared_lock data(_mirror->data());
       tView view;
       if (!look(id, view, reading.withPending)) return kKSVNoSuchObject;
-      value = valueOf(view, attribute);
+      value.emplace(valueOf(view, attribute));
       // What was deleted is out of every reference and list.
       const auto gone = [&](const _GUID& member) { return !exists(member, reading.withPending); };
-      if (auto* reference = std::get_if<tReference>(&value); reference != nullptr && gone(reference->id)) {
+      if (auto* reference = std::get_if<tReference>(&*value); reference != nullptr && gone(reference->id)) {
         reference->id = {};
       }
-      if (auto* list = std::get_if<tList>(&value)) std::erase_if(*list, gone);
+      if (auto* list = std::get_if<tList>(&*value)) std::erase_if(*list, gone);
     }
-    return use(value);
+    return use(*value);
   });
 }
 
