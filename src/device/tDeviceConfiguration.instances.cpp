@@ -101,16 +101,16 @@ void tDeviceConfiguration::clearLinksOfOtherAreas(const _GUID& device, tStatus2&
   guarded(status, [&] {
     // A bus lets the device go through its own member, so that the cable's list stays as that area keeps it.
     for (const _GUID& bus : busesHoldingDevice(device, status)) removeDeviceFromLYNTBus(bus, device, status);
-    // Seam: VELD chassis keep the device as communicator, cabled device, digitizer or module of a slot; connector
-    // blocks as their digitizer. Each slot must get a placeholder through its own area, and those areas are not built
-    // yet. While none of their objects exists there is nothing to clear; once one does, the work cannot be done here,
-    // and that is reported rather than passed over. (Sensor records are children of the device and go with it.)
+    // A chassis keeps the device as communicator, cabled device, digitizer or the object of a slot; each slot keeps
+    // its place with a placeholder.
+    _session->veld.releaseDevice(device, status);
+    // Seam: connector blocks keep the device as their digitizer, and that area is not built yet. While none of its
+    // objects exists there is nothing to clear; once one does, the work cannot be done here, and that is reported
+    // rather than passed over. (Sensor records are children of the device and go with it.)
     const IksvStorageEZPtr current = _session->currentStorage();
-    for (const _GUID& linking : {kVELDChassisConfigurationCLSID, kCarrierConfigurationCLSID}) {
-      std::vector<_GUID> found;
-      runQuery(current, linking, {}, found, status);
-      if (status.ok() && !found.empty()) return kUnit.raise(status, kErrorUnsupported);
-    }
+    std::vector<_GUID> found;
+    runQuery(current, kCarrierConfigurationCLSID, {}, found, status);
+    if (status.ok() && !found.empty()) return kUnit.raise(status, kErrorUnsupported);
   });
 }
 

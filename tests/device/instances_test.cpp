@@ -88,8 +88,8 @@ TEST(ProductInstances, AnErrorEndsTheDestroyAndIsReported) {
   const IksvStorageEZPtr storage = storageOf(*session);
   const _GUID device = makeDevice(*session, kKetra16, u"Dev1");
   tStatus2 status;
-  // A chassis configuration may cable the device to a slot, and nothing here can give that slot its placeholder yet.
-  storage.create(kVELDChassisConfigurationCLSID, status);
+  // A connector block may be digitized by the device, and nothing here can give it a placeholder yet.
+  storage.create(nQZPlatform::guid("291A27E9-F917-3E4C-7A86-E006A9EB67C9"), status);
 
   devices.destroyProductInstance(device, status);
   EXPECT_EQ(status.code(), -50150) << originOf(status);
