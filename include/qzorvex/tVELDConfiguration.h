@@ -155,6 +155,12 @@ class QZ_EXPORT tVELDConfiguration {
   // kErrorNoCommunicator, kErrorCommunicatorAbsent, kErrorNoDigitizer or kErrorNothingToUse; a chassis whose
   // communicator was never set gives 0 and no code.
   u32 isValidVELDChassis(const _GUID& configuration, tStatus2& status);
+  // Makes the configuration of the chassis that the DAQ device sits in, as detection finds it on the first address
+  // that answers: the model by where the device's own module ID is seen, the device in its slot, and each other
+  // detected module with the device as its digitizer and its terminal block connected. The null GUID and no code when
+  // the device does not sit in a chassis, is a phantom, already drives a saved chassis, when no address answers or the
+  // modules fit no model. A module or terminal block that the catalogue does not know is left out.
+  void autoCreateVELDChassis(const _GUID& device, _GUID& configuration, tStatus2& status);
   // A flag of the process for callers, 1 at first; the library itself does not read it.
   u32 getModuleVerification() const;
   void setModuleVerification(u32 value);
