@@ -230,31 +230,6 @@ u32 tVELDConfiguration::isPXIChassis(const std::u16string& modelName, tStatus2& 
   });
 }
 
-void tVELDConfiguration::getVELDControllerDaqDevices(std::vector<_GUID>& devices, tStatus2& status) {
-  guarded(status, [&] {
-    const IksvStorageEZPtr storage = _session->currentStorage();
-    std::vector<_GUID> all;
-    runQuery(storage, kDeviceCLSID, {}, all, status);
-    for (const _GUID& id : all) {
-      if (!status.ok()) return;
-      IksvObjectEZPtr device = storage.open(id, status);
-      u32 connectors = 0;
-      _session->devices.getNumberOfDeviceConnectors(id, connectors, status);
-      bool controls = false;
-      if (connectors < 2) {
-        const IksvObjectEZPtr capability = findCapability(device, kVELDConnectionCapabilityCLSID, status);
-        controls = capability && capability.get(kControllingAttribute, status) == 1;
-      }
-      for (u32 connector = 0; connector < connectors && connectors >= 2 && !controls && status.ok(); ++connector) {
-        const IksvObjectEZPtr capability =
-            findConnectorCapability(device, connector, kVELDConnectionCapabilityCLSID, status);
-        controls = capability && capability.get(kControllingAttribute, status) == 1;
-      }
-      if (controls && status.ok()) devices.push_back(id);
-    }
-  });
-}
-
 void tVELDConfiguration::getChassisGUIDFromChassisConfiguration(const _GUID& configuration, _GUID& chassis,
                                                                 tStatus2& status) {
   guarded(status, [&] {

@@ -49,7 +49,7 @@ void getSlotDevice(const tTrelConfigurationImpl& session, const _GUID& configura
   guarded(status, [&] {
     device = kNullGUID;
     const tSlotList list = tSlotList::read(openObject(session, configuration, status), attribute, status);
-    const IksvObjectEZPtr entry = list.at(slot, status, {kUnit, __LINE__});
+    const IksvObjectEZPtr entry = list.at(slot, status, {kUnit, 174});
     if (tSlotList::isPlaceholder(entry, status)) return;
     entry.copyGUIDTo(device, status);
   });

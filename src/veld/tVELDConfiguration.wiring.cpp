@@ -73,28 +73,40 @@ void getModuleFlag(const tTrelConfigurationImpl& session, const _GUID& module, t
   });
 }
 
-}  // namespace
-
-void tVELDConfiguration::getVELDDigitizerDaqDevices(std::vector<_GUID>& devices, tStatus2& status) {
+// Appends each device of the storage whose connection capability, on the device or on one of its connectors, says
+// by the attribute that it serves a chassis; a device counts once.
+template <typename Serves>
+void appendServingDevices(tTrelConfigurationImpl& session, tAttribute<u32> attribute, Serves serves,
+                          std::vector<_GUID>& devices, tStatus2& status) {
   guarded(status, [&] {
-    const IksvStorageEZPtr storage = _session->currentStorage();
+    const IksvStorageEZPtr storage = session.currentStorage();
     std::vector<_GUID> all;
     runQuery(storage, kDeviceCLSID, {}, all, status);
     for (const _GUID& id : all) {
       if (!status.ok()) return;
       const IksvObjectEZPtr device = storage.open(id, status);
       u32 connectors = 0;
-      _session->devices.getNumberOfDeviceConnectors(id, connectors, status);
+      session.devices.getNumberOfDeviceConnectors(id, connectors, status);
       const u32 tried = connectors < 2 ? 1 : connectors;
-      bool digitizes = false;
-      for (u32 connector = 0; connector < tried && !digitizes && status.ok(); ++connector) {
-        const IksvObjectEZPtr capability = connectionOf(*_session, id, device, connector, false, status);
-        const u32 kind = capability ? capability.get(kDigitizingAttribute, status) : 0U;
-        digitizes = kind == 1 || kind == 2;
+      bool served = false;
+      for (u32 connector = 0; connector < tried && !served && status.ok(); ++connector) {
+        const IksvObjectEZPtr capability = connectionOf(session, id, device, connector, false, status);
+        served = capability && serves(capability.get(attribute, status));
       }
-      if (digitizes && status.ok()) devices.push_back(id);
+      if (served && status.ok()) devices.push_back(id);
     }
   });
+}
+
+}  // namespace
+
+void tVELDConfiguration::getVELDControllerDaqDevices(std::vector<_GUID>& devices, tStatus2& status) {
+  appendServingDevices(*_session, kControllingAttribute, [](u32 kind) { return kind == 1; }, devices, status);
+}
+
+void tVELDConfiguration::getVELDDigitizerDaqDevices(std::vector<_GUID>& devices, tStatus2& status) {
+  appendServingDevices(
+      *_session, kDigitizingAttribute, [](u32 kind) { return kind == 1 || kind == 2; }, devices, status);
 }
 
 void tVELDConfiguration::getDeviceVELDDigitizationCapability(const _GUID& device, u32 connector, u32& capability,

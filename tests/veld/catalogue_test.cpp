@@ -1,4 +1,5 @@
 // The chassis, module and terminal-block models that the catalogue offers.
+#include "support/allocations.h"
 #include "veld/veldFixture.h"
 
 namespace nQZTest {
@@ -18,6 +19,32 @@ TEST_F(VELD, ListsTheInstalledModelsSorted) {
   std::vector<tName> again;
   veld().getVELDModuleTypes(7, again, status);
   EXPECT_EQ(again, modules);
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+}
+
+TEST_F(VELD, KeepsNoListOfModelsWhoseWalkFailed) {
+  // Each allocation of the walk fails in turn; a list that was cut short must not stand in for the whole one later.
+  _GUID module = kNullGUID;
+  veld().getModuleCLSIDFromModuleID(1, module, status);
+  ASSERT_EQ(status.code(), 0) << "the capability class table is built before the sweep";
+  std::vector<tName> names;
+  u64 failures = 0;
+  for (u64 after = 0;; ++after) {
+    tStatus2 listing;
+    names.clear();
+    {
+      const tFailingAllocations failing(1, after);
+      veld().getVELDChassisTypes(names, listing);
+    }
+    if (listing.ok()) break;
+    EXPECT_LT(listing.code(), 0);
+    ++failures;
+  }
+  EXPECT_GT(failures, 3U);
+  EXPECT_EQ(plain(names), (std::vector<std::u16string>{u"VELD-C5A", u"VELD-C5B"}));
+  _GUID found = kNullGUID;
+  veld().getVELDChassisCLSID(tName(u"VELD-C5B"), found, status);
+  EXPECT_EQ(found, kVELDC5B);
   EXPECT_EQ(status.code(), 0) << originOf(status);
 }
 
