@@ -27,19 +27,24 @@ void tTrelConfigurationImpl::destroyTemporaryPhantomChassis(tStatus2& status) {
   guarded(status, [&] {
     const IksvStorageEZPtr current = currentStorage();
     const auto temporary = {tCondition(kPhantomAttribute, 1U), tCondition(kTemporaryPhantomAttribute, 1U)};
-    std::vector<_GUID> found;
-    for (const _GUID& classID : {kVELDChassisCLSID, kZEBCarrierCLSID}) {
-      std::vector<_GUID> ofClass;
-      runQuery(current, classID, temporary, ofClass, status);
-      found.insert(found.end(), ofClass.begin(), ofClass.end());
+    // A VELD chassis goes with its configuration and its slots; one that belongs to no configuration is a product
+    // like any other, and goes with those.
+    std::vector<_GUID> veldChassis;
+    runQuery(current, kVELDChassisCLSID, temporary, veldChassis, status);
+    for (const _GUID& chassis : veldChassis) {
+      _GUID configuration = kNullGUID;
+      veld.getChassisConfigurationGUIDFromChassis(chassis, configuration, status);
+      if (configuration != kNullGUID) veld.removeChassis(configuration, status);
     }
+    std::vector<_GUID> found;
+    runQuery(current, kZEBCarrierCLSID, temporary, found, status);
     // Compact chassis live in the primary storage, whatever the current one is.
     std::vector<_GUID> compact;
     runQuery(_primary, kKVORChassisCLSID, temporary, compact, status);
     found.insert(found.end(), compact.begin(), compact.end());
-    // Seam: removing a chassis or a connector block takes its configuration and its slots with it, and that belongs
-    // to the chassis and carrier areas, which do not remove anything yet. Until they do, a temporary chassis is
-    // reported as work that could not be done rather than passed over.
+    // Seam: removing a compact chassis or a connector block takes its configuration and its slots with it, and that
+    // belongs to the compact chassis and carrier areas, which do not remove anything yet. Until they do, such a
+    // temporary chassis is reported as work that could not be done rather than passed over.
     if (status.ok() && !found.empty()) kUnit.raise(status, kErrorUnsupported);
   });
 }

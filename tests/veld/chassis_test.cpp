@@ -101,6 +101,26 @@ TEST_F(VELD, RemovingAChassisLeavesTheStorageAsItWasBefore) {
   EXPECT_FALSE(exists(accessory));
 }
 
+TEST_F(VELD, TheCleanUpOfTemporaryPhantomsRemovesATemporaryChassisWhole) {
+  const _GUID ketra = makeDevice(*session, kKetra16, u"Dev1");
+  // An offline chassis that is no temporary phantom stays.
+  const _GUID kept = makeChassis(kVELDC5A, 1);
+  const std::vector<_GUID> before = everyObject();
+
+  const _GUID temporary = makeChassis(kVELDC5A, 1);
+  addModule(temporary, 0, kVELDM7A);
+  veld().setModuleDigitizer(temporary, 0, ketra, status);
+  _GUID product = kNullGUID;
+  veld().getChassisGUIDFromChassisConfiguration(temporary, product, status);
+  devices().setTemporaryPhantomDeviceState(product, 1, status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+
+  devices().destroyTemporaryPhantomDevices(status);
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+  EXPECT_EQ(everyObject(), before);
+  EXPECT_TRUE(exists(kept));
+}
+
 TEST_F(VELD, RemovesNothingThatIsNoChassis) {
   const _GUID ketra = makeDevice(*session, kKetra16, u"Dev1");
   for (const _GUID& object : {ketra, kNowhere}) {
