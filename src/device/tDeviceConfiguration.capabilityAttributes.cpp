@@ -118,11 +118,12 @@ void tDeviceConfiguration::getDigitizerForDevice(const _GUID& device, _GUID& dig
       if (status.ok()) digitizer = found;
       return;
     }
-    // Seam: a ZEB module's digitizer is recorded by its connector block. That area does not answer yet, so the
-    // question is reported as work that cannot be done rather than answered with the module itself.
+    // A ZEB module is digitized by what digitizes its connector block.
     if (isType(classID, kZEBModuleCLSID, status) != 0) {
-      if (status.ok()) kUnit.raise(status, kErrorUnsupported);
-      return;
+      tZEBConfiguration& zeb = _session->zeb;
+      _GUID block = kNullGUID;
+      zeb.getConnectorBlockConfigGUIDFromZEBModule(device, block, status);
+      return zeb.getZEBConnectorBlockDigitizer(block, digitizer, status);
     }
     object.copyGUIDTo(digitizer, status);
   });

@@ -9,6 +9,7 @@
 #include "device/deviceAttributes.h"
 #include "session/tTrelConfigurationImpl.h"
 #include "store/storeHelpers.h"
+#include "zeb/zebSlots.h"
 
 namespace nQZORVEX100 {
 
@@ -102,15 +103,23 @@ void tDeviceConfiguration::clearLinksOfOtherAreas(const _GUID& device, tStatus2&
     // A bus lets the device go through its own member, so that the cable's list stays as that area keeps it.
     for (const _GUID& bus : busesHoldingDevice(device, status)) removeDeviceFromLYNTBus(bus, device, status);
     // A chassis keeps the device as communicator, cabled device, digitizer or the object of a slot; each slot keeps
-    // its place with a placeholder.
+    // its place with a placeholder. (Sensor records are children of the device and go with it.)
     _session->veld.releaseDevice(device, status);
-    // Seam: connector blocks keep the device as their digitizer, and that area is not built yet. While none of its
-    // objects exists there is nothing to clear; once one does, the work cannot be done here, and that is reported
-    // rather than passed over. (Sensor records are children of the device and go with it.)
+
+    // A connector block that the device digitizes gets a placeholder for none, and one that holds it as a module an
+    // empty slot, so that the later slots keep their places.
     const IksvStorageEZPtr current = _session->currentStorage();
-    std::vector<_GUID> found;
-    runQuery(current, kCarrierConfigurationCLSID, {}, found, status);
-    if (status.ok() && !found.empty()) return kUnit.raise(status, kErrorUnsupported);
+    tZEBConfiguration& zeb = _session->zeb;
+    std::vector<_GUID> blocks;
+    zeb.getSavedZEBConnectorBlocks(blocks, status);
+    for (const _GUID& block : blocks) {
+      _GUID digitizer = kNullGUID;
+      zeb.getZEBConnectorBlockDigitizer(block, digitizer, status);
+      if (digitizer != device || !status.ok()) continue;
+      const IksvObjectEZPtr none = current.create(kEmptySlotCLSID, status);
+      zeb.setZEBConnectorBlockDigitizer(block, none.guid(status), status);
+    }
+    nZEB::emptySlotOfModule(*_session, device, status);
   });
 }
 

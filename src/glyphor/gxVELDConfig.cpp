@@ -11,12 +11,6 @@ static constexpr u32 kVELDGuidListEntrySize = 39;
 
 static tVELDConfiguration& veld(tCall& call) { return call.session().getVELDConfiguration(); }
 
-// The GUID's text, or the empty text for the null GUID.
-static void putGuidOrNone(tCall& call, const _GUID& id, char* text) {
-  if (id == kNullGUID) return call.putUnsizedText(u"", text);
-  call.putGuidAsWritten(id, text);
-}
-
 static std::vector<_GUID> savedChassis(tCall& call) {
   std::vector<_GUID> chassis;
   veld(call).getSavedVELDChassis(chassis, call.status);
@@ -80,7 +74,7 @@ void gxGetChassisParameters(tConfigHandle session, const char* configuration, u3
     _GUID device = kNullGUID;
     veld(call).getChassisParameters(call.guid(configuration), *address, id, device, call.status);
     call.putUnsizedText(id, chassisID);
-    putGuidOrNone(call, device, communicator);
+    call.putGuidOrEmpty(device, communicator);
   });
 }
 
@@ -182,7 +176,7 @@ void gxGetModuleGUID(tConfigHandle session, const char* configuration, u32 slot,
   frame(session, status, {configuration, object}, [&](tCall& call) {
     _GUID found = kNullGUID;
     veld(call).getModuleGUID(call.guid(configuration), slot, found, call.status);
-    putGuidOrNone(call, found, object);
+    call.putGuidOrEmpty(found, object);
   });
 }
 
@@ -209,7 +203,7 @@ void gxGetModuleDigitizer(tConfigHandle session, const char* configuration, u32 
   frame(session, status, {configuration, device}, [&](tCall& call) {
     _GUID found = kNullGUID;
     veld(call).getModuleDigitizer(call.guid(configuration), slot, found, call.status);
-    putGuidOrNone(call, found, device);
+    call.putGuidOrEmpty(found, device);
   });
 }
 
@@ -224,7 +218,7 @@ void gxGetCabledDevice(tConfigHandle session, const char* configuration, u32 slo
   frame(session, status, {configuration, device}, [&](tCall& call) {
     _GUID found = kNullGUID;
     veld(call).getCabledDevice(call.guid(configuration), slot, found, call.status);
-    putGuidOrNone(call, found, device);
+    call.putGuidOrEmpty(found, device);
   });
 }
 
@@ -250,7 +244,7 @@ void gxGetChassisCommunicator(tConfigHandle session, const char* configuration, 
   frame(session, status, {configuration, device}, [&](tCall& call) {
     _GUID found = kNullGUID;
     veld(call).getChassisCommunicator(call.guid(configuration), found, call.status);
-    putGuidOrNone(call, found, device);
+    call.putGuidOrEmpty(found, device);
   });
 }
 

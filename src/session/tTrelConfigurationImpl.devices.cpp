@@ -36,16 +36,22 @@ void tTrelConfigurationImpl::destroyTemporaryPhantomChassis(tStatus2& status) {
       veld.getChassisConfigurationGUIDFromChassis(chassis, configuration, status);
       if (configuration != kNullGUID) veld.removeChassis(configuration, status);
     }
-    std::vector<_GUID> found;
-    runQuery(current, kZEBCarrierCLSID, temporary, found, status);
-    // Compact chassis live in the primary storage, whatever the current one is.
+
+    std::vector<_GUID> carriers;
+    runQuery(current, kZEBCarrierCLSID, temporary, carriers, status);
+    for (const _GUID& carrier : carriers) {
+      // A carrier that belongs to no connector block is a product like any other, and goes with those.
+      _GUID configuration = kNullGUID;
+      zeb.getConnectorBlockConfigGUIDFromConnectorBlock(carrier, configuration, status);
+      if (configuration != kNullGUID) zeb.removeZEBConnectorBlock(configuration, status);
+    }
+
+    // Seam: removing a compact chassis takes its modules with it, and that belongs to the compact chassis area, which
+    // does not remove anything yet. Until it does, a temporary compact chassis is reported as work that could not be
+    // done rather than passed over. Compact chassis live in the primary storage, whatever the current one is.
     std::vector<_GUID> compact;
     runQuery(_primary, kKVORChassisCLSID, temporary, compact, status);
-    found.insert(found.end(), compact.begin(), compact.end());
-    // Seam: removing a compact chassis or a connector block takes its configuration and its slots with it, and that
-    // belongs to the compact chassis and carrier areas, which do not remove anything yet. Until they do, such a
-    // temporary chassis is reported as work that could not be done rather than passed over.
-    if (status.ok() && !found.empty()) kUnit.raise(status, kErrorUnsupported);
+    if (status.ok() && !compact.empty()) kUnit.raise(status, kErrorUnsupported);
   });
 }
 

@@ -183,15 +183,13 @@ TEST(CapabilityAttributes, ADeviceDigitizesForItselfUnlessItsChassisOrBlockDoes)
     EXPECT_EQ(outcomeOf(devices, &tDeviceConfiguration::getDigitizerForDevice, c.device, digitizer), c.outcome);
     EXPECT_EQ(digitizer, c.digitizer);
   }
-  // A module whose chassis or connector block digitizes for it is not answered with the module itself: a VELD module
-  // that sits in no chassis has no slot to ask.
-  for (const auto& [classID, code] : {std::pair{kVELDM7A, -223807}, std::pair{kZEBAI1, i32{kErrorUnsupported}}}) {
-    _GUID digitizer = kNullGUID;
-    tStatus2 status;
-    devices.getDigitizerForDevice(makeDevice(*session, classID), digitizer, status);
-    EXPECT_EQ(status.code(), code);
-    EXPECT_EQ(digitizer, kNullGUID);
-  }
+  // A module whose chassis digitizes for it is not answered with the module itself: one that sits in no chassis has
+  // no slot to ask.
+  _GUID digitizer = kNullGUID;
+  tStatus2 status;
+  devices.getDigitizerForDevice(makeDevice(*session, kVELDM7A), digitizer, status);
+  EXPECT_EQ(status.code(), -223807);
+  EXPECT_EQ(digitizer, kNullGUID);
 }
 
 TEST(CapabilityAttributes, MarkingTheDriverUnloadedPassesOverAMissingDevice) {
