@@ -63,6 +63,13 @@ IksvObjectEZPtr makeSlotPlaceholder(const IksvStorageEZPtr& storage, const IksvO
 
 namespace {
 
+// Whether the object's in-chassis capability says that it sits in a slot itself. A failed search is the status's.
+bool sitsInSlotItself(IksvObjectEZPtr object, tStatus2& status) {
+  IksvObjectEZPtr capability;
+  tTrelConfiguration::getCapabilityByCLSID(object, kInChassisDigitizerCapabilityCLSID, capability, status);
+  return capability && capability.get(kInChassisAttribute, status) == 1 && status.ok();
+}
+
 // A bare placeholder that stands for "none" in the digitizer and cabled-device lists.
 IksvObjectEZPtr makeNone(const IksvStorageEZPtr& storage, tStatus2& status) {
   return storage.create(kEmptySlotCLSID, status);
@@ -308,8 +315,8 @@ u32 tVELDConfiguration::isDigitizerInsideChassis(const _GUID& device, tStatus2& 
     tStatus2 opening;
     IksvObjectEZPtr object = storage.open(device, opening);
     if (opening.ok() && object) {
-      const IksvObjectEZPtr capability = findCapability(object, kInChassisDigitizerCapabilityCLSID, status);
-      return capability && capability.get(kInChassisAttribute, status) == 1 && status.ok() ? 1U : 0U;
+      tStatus2 search = status;
+      return sitsInSlotItself(object, search) ? 1U : 0U;
     }
     // Not an object: the GUID may name a product class, whose own capabilities answer.
     status = tStatus2();
@@ -347,11 +354,12 @@ void tVELDConfiguration::detachModule(const _GUID& object, tStatus2& status) {
     const IksvStorageEZPtr storage = _session->currentStorage();
     const IksvObjectEZPtr module = storage.open(object, status);
     const _GUID classID = module.classGUID(status);
+    if (!status.ok()) return;
     // A failure to tell whether the object is a DAQ device of its own must not get it deleted.
     tStatus2 asking = status;
-    const u32 digitizes = isDigitizerInsideChassis(object, asking);
+    const bool inside = sitsInSlotItself(module, asking);
     if (!asking.ok()) return status.merge(asking);
-    if (digitizes != 0) return;
+    if (inside) return;
 
     if (!isOfClass(classID, kEmptySlotCLSID, status) && status.ok()) {
       module.set(kPresentAttribute, 0, status);

@@ -1,4 +1,5 @@
 // Jumpered module settings, the wiring values of a chassis, and whether a saved chassis can be used.
+#include "support/allocations.h"
 #include "veld/veldFixture.h"
 
 namespace nQZTest {
@@ -138,6 +139,31 @@ TEST_F(VELD, PutsADeviceIntoASlotWithoutLosingIt) {
   veld().removeModule(chassis, 3, status);
   EXPECT_TRUE(exists(inside));
   EXPECT_EQ(classOf(listOf(chassis, kSlots)[3]), kEmptySlotCLSID);
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+}
+
+TEST_F(VELD, ADeviceInASlotIsNeverDeletedWhenItCannotBeToldWhatItIs) {
+  const _GUID inside = makeDevice(*session, kVELDD16, u"Dev1");
+  const _GUID chassis = makeChassis(kVELDC5A);
+  veld().insertModuleIntoChassis(chassis, 1, inside, status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+  const u64 start = allocationsOfThisThread();
+  {
+    tStatus2 clean;
+    veld().removeModule(chassis, 1, clean);
+    ASSERT_EQ(clean.code(), 0) << originOf(clean);
+  }
+  const u64 needed = allocationsOfThisThread() - start;
+  // Each allocation of removing it fails in turn, its test for a device of its own among them.
+  for (u64 after = 0; after < needed; ++after) {
+    veld().insertModuleIntoChassis(chassis, 1, inside, status);
+    tStatus2 removing;
+    {
+      const tFailingAllocations failing(1, after);
+      veld().removeModule(chassis, 1, removing);
+    }
+    ASSERT_TRUE(exists(inside)) << "allocation " << after << " failed, and " << originOf(removing);
+  }
   EXPECT_EQ(status.code(), 0) << originOf(status);
 }
 
