@@ -64,6 +64,7 @@ enum {
 
   /* Carriers and sensors */
   kErrorMalformedTEDS = -200753,    /* the bit stream is not a valid data sheet */
+  kErrorNoSensorRecord = -223828,   /* the physical channel has no sensor record */
   kErrorModuleDoesNotFit = -223818, /* the slot does not take that kind of module */
 
   /* Scales */
