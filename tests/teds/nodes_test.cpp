@@ -107,6 +107,60 @@ TEST_F(TedsNodes, MakesNoNodeWithoutACommunicator) {
   EXPECT_EQ(nodeOf(productOf(carrier)), nullptr);
 }
 
+TEST_F(TedsNodes, GivesAChassisANodeAndEachModuleThatHasNoneOfItsOwn) {
+  constexpr _GUID kVELDChassisConfiguration = guid("642EAEB9-AA16-3A36-A6E3-F7ABEE2FD50D");
+  constexpr nQZPlatform::tReferenceAttribute kChassisProduct{0x20C00021};
+  constexpr nQZPlatform::tReferenceAttribute kChassisCommunicator{0x20C00023};
+  constexpr nQZPlatform::tAttribute<u32> kChassisAddress{0x58C0001F};
+  constexpr nQZPlatform::tListAttribute kModuleSlots{0xEEC00022};
+  _communicator = simulate(*_session, kKetra16).device;
+  tStatus2 status;
+  const auto product = [&](const _GUID& classID) {
+    _GUID made{};
+    _session->getDeviceConfiguration().createInstanceOfProduct(classID, made, status);
+    return storage().open(made, status);
+  };
+  const IksvObjectEZPtr chassis = product(kVELDC5A);
+  const IksvObjectEZPtr module = product(kVELDM7A);
+  const IksvObjectEZPtr temporary = product(kVELDM7A);
+  temporary.set(kTemporaryPhantom, 1, status);
+  const IksvObjectEZPtr digitizing = product(kVELDD16);
+  const IksvObjectEZPtr last = product(kVELDM7A);
+  const IksvObjectEZPtr configuration = storage().create(kVELDChassisConfiguration, status);
+  configuration.set(kChassisProduct, chassis, status);
+  configuration.set(kChassisCommunicator, storage().open(_communicator, status), status);
+  configuration.set(kChassisAddress, 4, status);
+  configuration.set(kModuleSlots, {storage().create(kEmptySlotCLSID, status), module, temporary, digitizing, last},
+                    status);
+  _session->saveConfiguration(status);
+  tBexDeviceCreator::createVELDChassisNodes(configuration, 1, status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+
+  ASSERT_TRUE(eventually([&] { return nodeOf(last.guid(status)) != nullptr; }));
+  const tDeviceRef chassisNode = nodeOf(chassis.guid(status));
+  ASSERT_NE(chassisNode, nullptr);
+  iDeviceTree& tree = *iDeviceTree::getDeviceTree();
+  EXPECT_EQ(tree.getParent(chassisNode), nodeOf(_communicator));
+  EXPECT_EQ(chassisNode->getNumberAttribute(nQZORVEX100::kNodeChassisNumber), 4U);
+  EXPECT_EQ(chassisNode->getCodeAttribute(nQZORVEX100::kNodeSimulationCode), nQZORVEX100::kSimulatedCode);
+  const struct {
+    IksvObjectEZPtr module;
+    u32 slot;  // 0 for none
+  } cases[] = {{module, 2}, {temporary, 0}, {digitizing, 0}, {last, 5}};
+  for (const auto& c : cases) {
+    const tDeviceRef node = nodeOf(c.module.guid(status));
+    if (c.slot == 0) {
+      EXPECT_EQ(node, nullptr);
+      continue;
+    }
+    ASSERT_NE(node, nullptr) << c.slot;
+    EXPECT_EQ(tree.getParent(node), chassisNode);
+    EXPECT_EQ(node->getNumberAttribute(nQZORVEX100::kNodeSlotNumber), c.slot);
+    EXPECT_EQ(node->getCodeAttribute(nQZORVEX100::kNodeFamilyCode), fourCC("????"));
+    EXPECT_EQ(node->getGuid(tGuidSelector::kConfiguration), configuration.guid(status));
+  }
+}
+
 // The process ends while the thread that makes the carrier's node may still run.
 QZ_PROCESS(EndsWhileACreatorThreadRuns) {
   const tSession session = openLocal();
