@@ -163,22 +163,34 @@ void collectModules(const IksvObjectEZPtr& configuration, std::vector<tModuleNod
   }
 }
 
+// The product and the communicator that the configuration refers to, and what the nodes say of the product. False
+// when it lacks either, which is no error, or on a failure.
+bool readProductAndCommunicator(const IksvObjectEZPtr& configuration, tReferenceAttribute productReference,
+                                tReferenceAttribute communicatorReference, tNodeWork& work, tStatus2& status) {
+  const IksvObjectEZPtr product = configuration.get(productReference, status);
+  const IksvObjectEZPtr communicator = configuration.get(communicatorReference, status);
+  if (!status.ok() || !product || !communicator) return false;
+  work.configuration = configuration.guid(status);
+  work.product = product.guid(status);
+  work.communicator = communicator.guid(status);
+  work.productNumber = product.get(kProductNumberAttribute, status);
+  tBexDeviceCreator::buildProductName(product.classGUID(status), work.productName, status);
+  return status.ok();
+}
+
 }  // namespace
 
 void tBexDeviceCreator::createVELDChassisNodes(IksvObjectEZPtr configuration, u32 offline, tStatus2& status) {
   guarded(status, [&] {
     if (isType(configuration.classGUID(status), kVELDChassisConfigurationCLSID, status) == 0) return;
     if (!hasDeviceTree(448, status)) return;
-    tNodeWork work{.configuration = configuration.guid(status), .offline = offline};
-    const IksvObjectEZPtr chassis = configuration.get(kVELDChassisProductAttribute, status);
-    const IksvObjectEZPtr communicator = configuration.get(kVELDCommunicatorAttribute, status);
-    if (!status.ok() || !chassis || !communicator) return;
-    work.product = chassis.guid(status);
-    work.communicator = communicator.guid(status);
-    work.productNumber = chassis.get(kProductNumberAttribute, status);
+    tNodeWork work{.offline = offline};
+    if (!readProductAndCommunicator(configuration, kVELDChassisProductAttribute, kVELDCommunicatorAttribute, work,
+                                    status)) {
+      return;
+    }
     work.address = configuration.get(kAddressAttribute, status);
     collectModules(configuration, work.modules, status);
-    buildProductName(chassis.classGUID(status), work.productName, status);
     if (status.ok()) start(std::move(work));
   });
 }
@@ -198,15 +210,9 @@ void tBexDeviceCreator::createTEDSCarrierNodes(IksvObjectEZPtr configuration, u3
       return;
     }
     if (!hasDeviceTree(844, status)) return;
-    work.configuration = configuration.guid(status);
-    const IksvObjectEZPtr product = configuration.get(productReference, status);
-    const IksvObjectEZPtr communicator = configuration.get(communicatorReference, status);
-    if (!status.ok() || !product || !communicator) return;
-    work.product = product.guid(status);
-    work.communicator = communicator.guid(status);
-    work.productNumber = product.get(kProductNumberAttribute, status);
-    buildProductName(product.classGUID(status), work.productName, status);
-    if (status.ok()) start(std::move(work));
+    if (readProductAndCommunicator(configuration, productReference, communicatorReference, work, status)) {
+      start(std::move(work));
+    }
   });
 }
 

@@ -10,7 +10,7 @@ std::vector<u8> dataSheetOf(std::initializer_list<u8> templates) {
   const auto put = [&](u32 value, u32 count) {
     for (u32 i = 0; i < count; ++i, ++position) {
       if (bytes.size() <= position / 8) bytes.resize(position / 8 + 1);
-      if (((value >> i) & 1U) != 0) bytes[position / 8] |= static_cast<u8>(1U << (position % 8));
+      if (i < 32 && ((value >> i) & 1U) != 0) bytes[position / 8] |= static_cast<u8>(1U << (position % 8));
     }
   };
   for (const u8 id : templates) {

@@ -25,7 +25,7 @@ class tBitWriter {
       const u32 at = position + i;
       if (bits.size() <= at / 8) bits.resize(at / 8 + 1);
       const u8 mask = static_cast<u8>(1U << (at % 8));
-      bits[at / 8] = static_cast<u8>(((value >> i) & 1U) != 0 ? bits[at / 8] | mask : bits[at / 8] & ~mask);
+      bits[at / 8] = static_cast<u8>(i < 32 && ((value >> i) & 1U) != 0 ? bits[at / 8] | mask : bits[at / 8] & ~mask);
     }
   }
   // A stream of the basic data and the first template's selector and ID.
