@@ -478,13 +478,13 @@ QZ_EXPORT void gxGetTEDSCarrierParameters(tConfigHandle session, const char* con
                                           char* name, u32* number, i32* status);
 QZ_EXPORT void gxGetTEDSCarrierNumChans(tConfigHandle session, const char* configuration, u32* channels, i32* status);
 /* The connector of the digitizer that the carrier is cabled to, as given. */
-QZ_EXPORT void gxSetTEDSCarrierDigitizerConnectorNumber(tConfigHandle session, const char* configuration,
-                                                        u32 connector, i32* status);
+QZ_EXPORT void gxSetTEDSCarrierDigitizerConnectorNumber(tConfigHandle session, const char* configuration, u32 connector,
+                                                        i32* status);
 QZ_EXPORT void gxGetTEDSCarrierDigitizerConnectorNumber(tConfigHandle session, const char* configuration,
                                                         u32* connector, i32* status);
 /* The product of a sensor carrier or connector block configuration; the empty text when it has none. */
-QZ_EXPORT void gxGetTEDSCarrierFromCarrierConfiguration(tConfigHandle session, const char* configuration,
-                                                        char* carrier, i32* status);
+QZ_EXPORT void gxGetTEDSCarrierFromCarrierConfiguration(tConfigHandle session, const char* configuration, char* carrier,
+                                                        i32* status);
 /* Has the carrier's device-tree node made below that of its communicator, once the session's changes are saved. It
  * does not wait for it. */
 QZ_EXPORT void gxCreateTEDSCarrierBexObjects(tConfigHandle session, const char* configuration, i32* status);
@@ -500,8 +500,7 @@ QZ_EXPORT void gxEraseTEDSSensorInfoFromPandrel(tConfigHandle session, const cha
 /* The records of the device of that name, with case. */
 QZ_EXPORT void gxGetTEDSSensorInfoObjectsForDeviceStringLength(tConfigHandle session, const char* device, u32* length,
                                                                i32* status);
-QZ_EXPORT void gxGetTEDSSensorInfoObjectsForDevice(tConfigHandle session, const char* device, char* list,
-                                                   i32* status);
+QZ_EXPORT void gxGetTEDSSensorInfoObjectsForDevice(tConfigHandle session, const char* device, char* list, i32* status);
 /* The physical channel whose record is on that channel of the carrier; the empty text when none is. */
 QZ_EXPORT void gxGetConnectedTEDSPhysicalChannelStringLength(tConfigHandle session, const char* configuration,
                                                              u32 carrierChannel, u32* length, i32* status);

@@ -68,7 +68,7 @@ std::u16string recordChannel(tTrelConfigurationImpl& session, const std::u16stri
   session.devices.getDeviceIdentifier(device, identifier, status);
   if (!status.ok()) return {};
   const size_t start = parts.afterDevice.find_first_not_of(u'/');
-  const std::u16string whole = start == std::u16string::npos ? std::u16string() : parts.afterDevice.substr(start);
+  std::u16string whole = start == std::u16string::npos ? std::u16string() : parts.afterDevice.substr(start);
   if (whole != parts.channel &&
       !recordsOf(session.currentStorage(), identifier.exact() + u"/" + whole, status).empty()) {
     return whole;
