@@ -9,7 +9,7 @@
  * end selector at bit 187. */
 static const u8 kDataSheet[] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x90, 0, 0, 0,
                                 0,    0,    0,    0,    0,    0,    0,    0,    0,    0, 0, 0x18};
-static const u32 kValue = 1451;
+static const u32 kValue = 4242;
 static const char kRenamed[] = "rig";
 static const u32 kCarrierChannel = 3;
 
