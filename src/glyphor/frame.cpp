@@ -250,7 +250,7 @@ void tCall::putGuidOrEmpty(const _GUID& id, char* text) {
 
 void tCall::putGuidListLength(const std::vector<_GUID>& ids, u32* length, u32 entrySize) {
   if (length == nullptr) return failNull();
-  const size_t size = status.failed() ? 1 : size_t{entrySize} * ids.size() + 1;
+  const size_t size = status.failed() ? 1 : entrySize * ids.size() + 1;
   *length = static_cast<u32>(size);
   remember(size);
 }

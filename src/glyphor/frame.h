@@ -82,9 +82,9 @@ class tCall {
   void putGuid(const _GUID& id, char* text);
   // The same, with the GUID as the member left it even beside an error, for a member that gives its result with one.
   void putGuidAsWritten(const _GUID& id, char* text);
-  // The empty text for the null GUID, else the GUID as the member wrote it.
+  // The same, with the empty text for the null GUID.
   void putGuidOrEmpty(const _GUID& id, char* text);
-  // A GUID list pair: 40 bytes (or `entrySize`) for each GUID and 1, then the list with its NUL.
+  // A GUID list pair: 40 bytes for each GUID and 1 (or `entrySize` for each), then the list with its NUL.
   void putGuidListLength(const std::vector<_GUID>& ids, u32* length, u32 entrySize = kGuidListEntrySize);
   void putGuidList(const std::vector<_GUID>& ids, char* list);
   // An array pair: the number of values, then the values. A null array with nothing to copy is no fault.
