@@ -1,4 +1,5 @@
 #include <qzorvex/tBexDeviceCreator.h>
+#include <qzorvex/tZEBConfiguration.h>
 #include <qzplatform/deviceTree.h>
 
 #include <atomic>
@@ -91,6 +92,28 @@ TEST_F(TedsNodes, ReplacesTheNodeOfACarrierOneThreadAfterTheOther) {
   ASSERT_TRUE(eventually([&] { return counter.inserted == kRuns; }));
   EXPECT_EQ(counter.most(), 1) << "each thread removed the node of the one before";
   EXPECT_EQ(nodeOf(product)->getCodeAttribute(nQZORVEX100::kNodeSimulationCode), nQZORVEX100::kSimulatedCode);
+}
+
+TEST_F(TedsNodes, HangsAConnectorBlockBelowItsDigitizerAtNumberZero) {
+  constexpr _GUID kZEBC17 = guid("D02E377A-4F43-5817-B93B-DC7095B0C579");
+  _communicator = simulate(*_session, kKetra16).device;
+  nQZORVEX100::tZEBConfiguration& zeb = _session->getZEBConfiguration();
+  tStatus2 status;
+  _GUID block{};
+  zeb.createZEBConnectorBlock(kZEBC17, block, status);
+  zeb.setZEBConnectorBlockDigitizer(block, _communicator, status);
+  _session->saveConfiguration(status);
+  _GUID carrier{};
+  teds().getTEDSCarrierFromCarrierConfiguration(block, carrier, status);
+  teds().createTEDSCarrierBexObjects(block, 1, status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+  ASSERT_NE(carrier, kNullGUID);
+
+  ASSERT_TRUE(eventually([&] { return nodeOf(carrier) != nullptr; }));
+  const tDeviceRef node = nodeOf(carrier);
+  EXPECT_EQ(iDeviceTree::getDeviceTree()->getParent(node), nodeOf(_communicator));
+  EXPECT_EQ(node->getNumberAttribute(nQZORVEX100::kNodeChassisNumber), 0U);
+  EXPECT_EQ(node->getGuid(tGuidSelector::kConfiguration), block);
 }
 
 TEST_F(TedsNodes, MakesNoNodeWithoutACommunicator) {
