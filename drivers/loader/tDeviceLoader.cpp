@@ -10,6 +10,7 @@
 #include <qzorvex/tBexDeviceCreator.h>
 #include <qzorvex/tDeviceConfiguration.h>
 #include <qzorvex/tStatDevCapHierarchyTable.h>
+#include <qzorvex/tTEDSConfiguration.h>
 #include <qzorvex/tTrelConfiguration.h>
 #include <qzplatform/deviceIdentifiers.h>
 #include <qzplatform/deviceTree.h>
@@ -334,9 +335,28 @@ void tDeviceLoader::handleSaved(const _GUID& device, tStatus2& status) {
   }
 }
 
-// Chassis and carriers that a session hands to the store side come with their areas.
+// A block that a session posted once its changes were saved. A carrier's nodes are made here, in this process; VELD
+// chassis come with their area.
 void tDeviceLoader::handlePostedBlock(const std::vector<u8>& block) {
-  traceLine(kComponent, "a posted block of " + std::to_string(block.size()) + " bytes was not handled");
+  tStatus2 status;
+  i32 code = 0;
+  const nQZQOB100::tClass* const blockClass = nQZQOB100::tClass::forName(kPLOVParamBlockClassName, code);
+  status.setCode(code);
+  iPLOVParamBlock* const parameters = blockClass != nullptr ? createPLOVParamBlock(*blockClass, status) : nullptr;
+  u32 command = 0;
+  _GUID configuration{};
+  if (parameters != nullptr) {
+    parameters->deserialize(block.data(), static_cast<u32>(block.size()), status);
+    command = parameters->getField();
+    parameters->readGUID(configuration, status);
+  }
+  destroyPLOVParamBlock(parameters, status);
+  if (!status.ok()) return traceFailure("a posted block could not be read", status);
+  if (command != kPLOVCommandCarrier) {
+    return traceLine(kComponent, "a posted block of command " + std::to_string(command) + " was not handled");
+  }
+  _session->getTEDSConfiguration().createTEDSCarrierBexObjects(configuration, 1, status);
+  if (!status.ok()) traceFailure("the nodes of a posted carrier were not made", status);
 }
 
 // Compact chassis and their modules come with their area.

@@ -647,6 +647,120 @@ QZ_EXPORT void gxGetAllScales(tConfigHandle session, u32 includeListed, char* li
 QZ_EXPORT void gxGetScaleNameStringLength(tConfigHandle session, const char* scale, u32* length, i32* status);
 QZ_EXPORT void gxGetScaleName(tConfigHandle session, const char* scale, char* text, i32* status);
 
+/* ---- Sensor carriers and sensors with data sheets (TEDS) ----
+ * A sensor carrier is named by the GUID text of its configuration, a sensor record by its own, a device by its name,
+ * and a physical channel by its text: the device, a slash and the channel ("Dev1/ai0"). Lengths of GUID lists count
+ * 40 bytes for each GUID and 1, those of the device lists 39. A configuration that cannot be found gives
+ * kErrorNotFound (-223807), which replaces a warning that was in the status. */
+
+/* The carrier models that have a product number, and the configurations of the carriers, in order of creation. */
+QZ_EXPORT void gxGetTEDSCarrierTypesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetTEDSCarrierTypes(tConfigHandle session, char* list, i32* status);
+QZ_EXPORT void gxGetSavedTEDSCarriersStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetSavedTEDSCarriers(tConfigHandle session, char* list, i32* status);
+
+/* A carrier of the model, with its configuration's GUID text, the null GUID's when none was made. The offline one's
+ * product is a phantom. */
+QZ_EXPORT void gxCreateTEDSCarrierConfiguration(tConfigHandle session, const char* model, char* configuration,
+                                                i32* status);
+QZ_EXPORT void gxCreateOfflineTEDSCarrierConfiguration(tConfigHandle session, const char* model, char* configuration,
+                                                       i32* status);
+/* Erases the sensor records on the carrier, then deletes it. An object that is no carrier configuration:
+ * kErrorNotFound, and nothing is deleted. */
+QZ_EXPORT void gxDeleteTEDSCarrierConfiguration(tConfigHandle session, const char* configuration, i32* status);
+
+/* The first carrier model of that display name, without regard to case; the null GUID's text when none has it. And
+ * the display names of all carrier models, joined by '|'. */
+QZ_EXPORT void gxGetTEDSInterfaceClassGUIDFromDisplayName(tConfigHandle session, const char* displayName, char* model,
+                                                          i32* status);
+QZ_EXPORT void gxGetTEDSInterfaceNamesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetTEDSInterfaceNames(tConfigHandle session, char* list, i32* status);
+
+/* The DAQ device that drives the carrier. The empty text, or the null GUID, is none; the getter writes the empty text
+ * for none. */
+QZ_EXPORT void gxSetTEDSCarrierCommunicator(tConfigHandle session, const char* configuration, const char* communicator,
+                                            i32* status);
+QZ_EXPORT void gxGetTEDSCarrierCommunicator(tConfigHandle session, const char* configuration, char* communicator,
+                                            i32* status);
+/* The carrier's communicator, name and number on it. Another carrier or VELD chassis of the name, without regard to
+ * case: kErrorNameTaken (-223808); of the number on the same communicator: kErrorAddressTaken (-223809); then nothing
+ * is written. The getter writes the null GUID's text for no communicator; `name` must hold the name and its NUL. */
+QZ_EXPORT void gxSetTEDSCarrierParameters(tConfigHandle session, const char* configuration, const char* communicator,
+                                          const char* name, u32 number, i32* status);
+QZ_EXPORT void gxGetTEDSCarrierParameters(tConfigHandle session, const char* configuration, char* communicator,
+                                          char* name, u32* number, i32* status);
+QZ_EXPORT void gxGetTEDSCarrierNumChans(tConfigHandle session, const char* configuration, u32* channels, i32* status);
+/* The connector of the digitizer that the carrier is cabled to, as given. */
+QZ_EXPORT void gxSetTEDSCarrierDigitizerConnectorNumber(tConfigHandle session, const char* configuration, u32 connector,
+                                                        i32* status);
+QZ_EXPORT void gxGetTEDSCarrierDigitizerConnectorNumber(tConfigHandle session, const char* configuration,
+                                                        u32* connector, i32* status);
+/* The product of a sensor carrier or connector block configuration; the empty text when it has none. */
+QZ_EXPORT void gxGetTEDSCarrierFromCarrierConfiguration(tConfigHandle session, const char* configuration, char* carrier,
+                                                        i32* status);
+/* Has the carrier's device-tree node made below that of its communicator, once the session's changes are saved. It
+ * does not wait for it. */
+QZ_EXPORT void gxCreateTEDSCarrierBexObjects(tConfigHandle session, const char* configuration, i32* status);
+
+/* The record of the physical channel, made when there is none, on that channel of the carrier (a carrier or connector
+ * block configuration; any other object links the record to its device, and the empty text keeps the link that it
+ * has). An unknown device: kErrorUnknownDevice (-200220). */
+QZ_EXPORT void gxAddTEDSSensorInfo(tConfigHandle session, const char* carrier, const char* physicalChannel,
+                                   u32 carrierChannel, char* sensor, i32* status);
+/* Deletes the channel's records. The explorer's erase keeps a record on a carrier, without its bit stream. */
+QZ_EXPORT void gxEraseTEDSSensorInfo(tConfigHandle session, const char* physicalChannel, i32* status);
+QZ_EXPORT void gxEraseTEDSSensorInfoFromPandrel(tConfigHandle session, const char* physicalChannel, i32* status);
+/* The records of the device of that name, with case. */
+QZ_EXPORT void gxGetTEDSSensorInfoObjectsForDeviceStringLength(tConfigHandle session, const char* device, u32* length,
+                                                               i32* status);
+QZ_EXPORT void gxGetTEDSSensorInfoObjectsForDevice(tConfigHandle session, const char* device, char* list, i32* status);
+/* The physical channel whose record is on that channel of the carrier; the empty text when none is. */
+QZ_EXPORT void gxGetConnectedTEDSPhysicalChannelStringLength(tConfigHandle session, const char* configuration,
+                                                             u32 carrierChannel, u32* length, i32* status);
+QZ_EXPORT void gxGetConnectedTEDSPhysicalChannel(tConfigHandle session, const char* configuration, u32 carrierChannel,
+                                                 char* text, i32* status);
+/* The physical channels that have records, joined by '|'. */
+QZ_EXPORT void gxGetMappedPhysicalChannelsStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetMappedPhysicalChannels(tConfigHandle session, char* list, i32* status);
+/* The carrier product of the channel's record, the empty text when it has none. The fourth argument is not used. */
+QZ_EXPORT void gxGetTEDSCarrierAndChannelFromPhysicalChannel(tConfigHandle session, const char* physicalChannel,
+                                                             char* carrier, u32 unused, i32* status);
+/* The record's physical channel; `text` must hold it and its NUL. */
+QZ_EXPORT void gxGetTEDSPhysicalChannelFromGUID(tConfigHandle session, const char* sensor, char* text, i32* status);
+/* Moves the records of a device that was renamed to its new name, keeping the rest of each channel. */
+QZ_EXPORT void gxUpdateTEDSSensorInfoObjectPhysicalChannel(tConfigHandle session, const char* oldDevice,
+                                                           const char* newDevice, i32* status);
+/* Links the channel's record to the object as it is; the empty text empties the link. No record: kErrorNotFound. */
+QZ_EXPORT void gxSetTEDSSensorInfoTEDSCarrier(tConfigHandle session, const char* physicalChannel, const char* carrier,
+                                              i32* status);
+
+/* The data sheet of the channel's sensor: its bytes, and a value that is kept with them. Length 0 makes the stored
+ * bytes absent. No record: kErrorNoSensorRecord (-223828). The getters give 0 bytes, leave the value and write
+ * nothing when no bit stream is present. */
+QZ_EXPORT void gxSetTEDSBitstream(tConfigHandle session, const char* physicalChannel, u32 length, u32 value,
+                                  const u8* bytes, i32* status);
+QZ_EXPORT void gxGetTEDSBitstreamLength(tConfigHandle session, const char* physicalChannel, u32* value, u32* length,
+                                        i32* status);
+QZ_EXPORT void gxGetTEDSBitstream(tConfigHandle session, const char* physicalChannel, u32* value, u8* bytes,
+                                  i32* status);
+/* The template IDs of the stored bit stream, in order. A malformed stream: kErrorMalformedTEDS (-200753). */
+QZ_EXPORT void gxGetTEDSTemplateIDsFromPhysicalChannelLength(tConfigHandle session, const char* physicalChannel,
+                                                             u32* count, i32* status);
+QZ_EXPORT void gxGetTEDSTemplateIDsFromPhysicalChannel(tConfigHandle session, const char* physicalChannel, u32* ids,
+                                                       i32* status);
+/* Names the record after the kind of sensor that its bit stream describes, else "TEDS Capable Sensor". */
+QZ_EXPORT void gxSetTEDSSensorDisplayName(tConfigHandle session, const char* physicalChannel, i32* status);
+
+/* What the TEDS capability of a device or of its connector says: whether it can control TEDS sensors, and whether it
+ * can acquire from them; and the devices that can. */
+QZ_EXPORT void gxCanDaqDeviceConnectorControlTEDS(tConfigHandle session, const char* device, u32 connector,
+                                                  u32* canControl, i32* status);
+QZ_EXPORT u32 gxGetCanDaqDeviceDigitizeTEDS(tConfigHandle session, const char* device, i32* status);
+QZ_EXPORT void gxGetTEDSControllerDaqDevicesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetTEDSControllerDaqDevices(tConfigHandle session, char* list, i32* status);
+QZ_EXPORT void gxGetTEDSDigitizerDaqDevicesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetTEDSDigitizerDaqDevices(tConfigHandle session, char* list, i32* status);
+
 /* ---- Switches ----
  * A switch is named by its GUID text. What the switch holds, its driver keeps in the switch's store objects, in the
  * session's current storage. Each function below gives, besides its own codes: kErrorNoStorage (-223806) for a session

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <qzorvex/common.h>
+#include <qzorvex/iPLOVParamBlock.h>
 #include <qzplatform/deviceTree.h>
 #include <qzplatform/ksvEZPtr.h>
 
@@ -65,6 +66,16 @@ class QZ_EXPORT tBexDeviceCreator {
                                      const std::string& productName, u32 busCode, u32 simulationCode, u32 familyCode,
                                      u32 chassisNumber, u32 slotNumber, const tDeviceRef& parent, tStatus2& status);
 
+  // Read a saved VELD chassis configuration, or a saved carrier configuration (a sensor carrier or a connector
+  // block), and hand its device-tree work to a thread of its own: the old node of the chassis or carrier goes, between
+  // the device loader's waits, and a new one, with a node for each module of a chassis that has no node of its own,
+  // hangs below the node of its communicator. With `offline` the new nodes are simulated. They return as soon as the
+  // thread has started and nobody waits for it; the threads of one chassis or carrier run one after the other, and
+  // a process may end while one runs. A configuration of another class, or one without its product or communicator,
+  // starts no thread and reports nothing. No device tree: kErrorInconsistent.
+  static void createVELDChassisNodes(IksvObjectEZPtr configuration, u32 offline, tStatus2& status);
+  static void createTEDSCarrierNodes(IksvObjectEZPtr configuration, u32 offline, tStatus2& status);
+
   // The node that stands for the device, or null.
   static tDeviceRef getDeviceNodeByGuid(const _GUID& device, tStatus2& status);
   // The device of a simulated node. Any other handle leaves `device` as it was, and reports nothing.
@@ -87,5 +98,11 @@ class QZ_EXPORT tBexDeviceCreator {
   // The maker's vendor number (by the bus code) and name.
   static void setVendorAttributes(const tDeviceRef& node, u32 busCode);
 };
+
+// A parameter block of the class, which the caller found by kPLOVParamBlockClassName. An instance that is missing or
+// is no parameter block gives kErrorWrongInterface, and is deleted again. Null on any failure.
+QZ_EXPORT iPLOVParamBlock* createPLOVParamBlock(const nQZQOB100::tClass& blockClass, tStatus2& status);
+// Deletes the block through its class; null is nothing to do. Runs whatever the status holds.
+QZ_EXPORT void destroyPLOVParamBlock(iPLOVParamBlock* block, tStatus2& status);
 
 }  // namespace nQZORVEX100

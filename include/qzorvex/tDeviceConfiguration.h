@@ -94,8 +94,9 @@ class QZ_EXPORT tDeviceConfiguration {
   // it, its device-tree node when the library made one, its accessories, then the device with what it owns. With
   // `wait` 1 the removal of a simulated node waits for the device loader. A phantom that the driver still holds in the
   // device tree is left as it is, and that is no error. An error ends the operation where it arose: what was done stays
-  // done. While the configuration holds VELD chassis or connector blocks, whose links to the device cannot be cleared
-  // yet, and for a node on another host: kErrorUnsupported.
+  // done, and its sensor records go even when clearing the links of another area fails. While the configuration holds
+  // VELD chassis or connector blocks, whose links to the device cannot be cleared yet, and for a node on another host:
+  // kErrorUnsupported.
   void destroyProductInstance(const _GUID& device, u32 wait, tStatus2& status);
   void destroyProductInstance(const _GUID& device, tStatus2& status);
   // Not offered: always kErrorFeatureDisabled.
@@ -308,8 +309,9 @@ class QZ_EXPORT tDeviceConfiguration {
   void connectAccessoryToDeviceConnector(const _GUID& device, u32 connector, const _GUID& accessoryClass,
                                          _GUID& accessory, _GUID& configuration, tStatus2& status);
   // Deletes every configuration that links the two, with the accessory instance and the settings; the device stays.
-  // A pair that is not connected is nothing to do. Settings that no longer match the accessory's connection points
-  // give kErrorInconsistent.
+  // For an accessory that supports TEDS, the sensor records of the device's channels go too. A pair that is not
+  // connected is nothing to do. Settings that no longer match the accessory's connection points give
+  // kErrorInconsistent.
   void disconnectAccessoryFromDevice(const _GUID& device, const _GUID& accessory, tStatus2& status);
   // The connector is checked as connectAccessoryToDeviceConnector checks it, then the accessory is disconnected from
   // whichever connector it is on.

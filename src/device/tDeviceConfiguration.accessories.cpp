@@ -269,12 +269,16 @@ void tDeviceConfiguration::disconnectAccessoryFromDevice(const _GUID& device, co
 
 void tDeviceConfiguration::deleteSensorRecordsOfAccessory(const _GUID& device, const _GUID& accessory,
                                                           tStatus2& status) {
-  // Seam: an accessory that supports TEDS leaves sensor records of the device's identifier behind, which go when it is
-  // disconnected. The sensor area that keeps those records is not built yet, so no configuration holds any, and this
-  // does nothing.
-  (void)device;
-  (void)accessory;
-  (void)status;
+  guarded(status, [&] {
+    // The sensors were read through the accessory, so their records go with it.
+    if (doesAccessorySupportTEDS(accessory, status) == 0) return;
+    tName identifier;
+    getDeviceIdentifier(device, identifier, status);
+    std::vector<_GUID> records;
+    _session->teds.getTEDSSensorInfoObjectsForDevice(identifier.exact(), records, status);
+    const IksvStorageEZPtr current = _session->currentStorage();
+    for (const _GUID& record : records) current.destroy(record, status);
+  });
 }
 
 void tDeviceConfiguration::disconnectAccessoryFromDeviceConnector(const _GUID& device, u32 connector,

@@ -48,6 +48,18 @@ bool isHeldByItsDriver(tDeviceConfiguration& devices, const IksvObjectEZPtr& dev
   return devices.getBEXDeviceFromDeviceGuid(id, local) != nullptr;
 }
 
+// The device's sensor records are its children and would go with it, but a destroy that stops half way keeps the
+// device; its sensors are gone all the same. Nothing of this reaches the caller.
+void deleteSensorRecords(tTrelConfigurationImpl& session, const _GUID& device) {
+  tStatus2 own;
+  tName identifier;
+  session.devices.getDeviceIdentifier(device, identifier, own);
+  std::vector<_GUID> records;
+  session.teds.getTEDSSensorInfoObjectsForDeviceID(device, records, own);
+  const IksvStorageEZPtr current = session.currentStorage();
+  for (const _GUID& record : records) current.destroy(record, own);
+}
+
 }  // namespace
 
 void tDeviceConfiguration::createInstanceOfProduct(const _GUID& classID, _GUID& instance, tStatus2& status) {
@@ -80,6 +92,7 @@ void tDeviceConfiguration::destroyProductInstance(const _GUID& device, u32 wait,
     object.set(kPresentAttribute, 0, status);
     object.set(kDisplayNameAttribute, u"", status);
     clearLinksOfOtherAreas(device, status);
+    deleteSensorRecords(*_session, device);
 
     // The library made the nodes of phantoms and networked devices, so it removes them, unless the class says that
     // its driver keeps them.

@@ -134,17 +134,30 @@ TEST(DeviceLoader, TakesTheBlocksThatSessionsPostOnceTheirChangesAreSaved) {
   ASSERT_EQ(services.queryInterface(extension), S_OK);
   iDeviceTree::getDeviceTree();
 
+  // A block of the chassis command, which comes with the chassis.
+  i32 code = 0;
+  const nQZQOB100::tClass* blockClass = nQZQOB100::tClass::forName(nQZORVEX100::kPLOVParamBlockClassName, code);
+  ASSERT_NE(blockClass, nullptr);
+  nQZORVEX100::iPLOVParamBlock* parameters = nQZORVEX100::createPLOVParamBlock(*blockClass, status);
+  ASSERT_NE(parameters, nullptr);
+  parameters->setField(nQZORVEX100::kPLOVCommandVELDChassis);
+  parameters->appendGUID(nQZPlatform::generateGUID());
+  const u8* block = nullptr;
+  u32 size = 0;
+  parameters->serialize(block, size, status);
+
   testing::internal::CaptureStderr();
   storage.create(kPelta8U, status);
-  const u8 block[] = {0, 0, 0, 5};
-  ASSERT_EQ(extension->post(1, IksvStorageExtension::kDeviceLoader, sizeof block, block), S_OK);
+  ASSERT_EQ(extension->post(1, IksvStorageExtension::kDeviceLoader, size, block), S_OK);
   tBexDeviceCreator::pingDeviceLoaderAndWait(status);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the block waits for the poster's save";
 
   testing::internal::CaptureStderr();
   session->saveConfiguration(status);
   tBexDeviceCreator::pingDeviceLoaderAndWait(status);
-  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("a posted block of 4 bytes was not handled"));
+  EXPECT_THAT(testing::internal::GetCapturedStderr(),
+              testing::HasSubstr("a posted block of command 5 was not handled"));
+  nQZORVEX100::destroyPLOVParamBlock(parameters, status);
   EXPECT_EQ(status.code(), 0) << originOf(status);
 }
 

@@ -71,6 +71,7 @@ enum {
 
   /* Carriers and sensors */
   kErrorMalformedTEDS = -200753,          /* the bit stream is not a valid data sheet */
+  kErrorNoSensorRecord = -223828,         /* the physical channel has no sensor record */
   kErrorModuleDoesNotFit = -223818,       /* the slot does not take that kind of module */
   kErrorSingleStageInUpperSlot = -223822, /* a single-stage module sits in an upper slot */
   kErrorNoFirstStage = -223823,           /* a second stage has no first stage in the slot below */
