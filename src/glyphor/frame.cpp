@@ -232,9 +232,9 @@ void tCall::putGuidAsWritten(const _GUID& id, char* text) {
   std::memcpy(text, written.c_str(), written.size() + 1);
 }
 
-void tCall::putGuidListLength(const std::vector<_GUID>& ids, u32* length) {
+void tCall::putGuidListLength(const std::vector<_GUID>& ids, u32* length, u32 entrySize) {
   if (length == nullptr) return failNull();
-  const size_t size = status.failed() ? 1 : kGuidListEntrySize * ids.size() + 1;
+  const size_t size = status.failed() ? 1 : entrySize * ids.size() + 1;
   *length = static_cast<u32>(size);
   remember(size);
 }

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "foundation/operation.h"
+#include "glyphor/guidText.h"
 #include "session/tSessionTokenManager.h"
 
 namespace nQZORVEX100 {
@@ -76,8 +77,8 @@ class tCall {
   void putGuid(const _GUID& id, char* text);
   // The same, with the GUID as the member left it even beside an error, for a member that gives its result with one.
   void putGuidAsWritten(const _GUID& id, char* text);
-  // A GUID list pair: 40 bytes for each GUID and 1, then the list with its NUL.
-  void putGuidListLength(const std::vector<_GUID>& ids, u32* length);
+  // A GUID list pair: `entrySize` bytes for each GUID and 1, then the list with its NUL.
+  void putGuidListLength(const std::vector<_GUID>& ids, u32* length, u32 entrySize = kGuidListEntrySize);
   void putGuidList(const std::vector<_GUID>& ids, char* list);
   // An array pair: the number of values, then the values. A null array with nothing to copy is no fault.
   void putCount(size_t count, u32* length);
