@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "scales/faultyStore.h"
 #include "session/sessionFixture.h"
 
 namespace nQZTest {
@@ -207,6 +208,30 @@ TEST(ChannelTaskItems, ARenameChecksBothKindsThenTheClassThenTheRulesOfNames) {
   items.getTaskUIItemFromName(u"delta", found, status);
   EXPECT_EQ(found, gamma);
   EXPECT_EQ(status.code(), 0) << originOf(status);
+}
+
+TEST(ChannelTaskItems, ANameThatCannotBeLookedUpIsNotTaken) {
+  const tSession local = openLocal();
+  tStatus2 status;
+  tWriteFault fault;
+  const IksvStorageEZPtr faulty = faultyStorage(local->getPrimaryStorage(status), fault);
+  const tSession session(tTrelConfiguration::initialize2(faulty.raw(), status));
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+  const _GUID item = make(*session, kChannel, u"Alpha");
+
+  fault.queries = true;
+  tStatus2 rename;
+  itemsOf(*session).setUIItemName(item, u"Beta", rename);
+  EXPECT_EQ(rename.code(), E_FAIL);
+  tStatus2 create;
+  _GUID refused = kNullGUID;
+  itemsOf(*session).createTaskUIItem(u"Gamma", refused, create);
+  EXPECT_EQ(create.code(), E_FAIL);
+  fault.queries = false;
+
+  EXPECT_EQ(objectOf(*session, item).get(kStoredName, status), u"Alpha");
+  EXPECT_FALSE(holds(session->getPrimaryStorage(status), refused));
+  EXPECT_EQ(allItems(*session), std::vector<_GUID>{item});
 }
 
 TEST(ChannelTaskItems, AssistantInformationAndTheBlobAreKeptOnAnyObject) {

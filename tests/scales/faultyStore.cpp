@@ -148,6 +148,7 @@ class tFaultyStorage final : public tCounted<IksvStorage> {
     return wrap(_inner->openObject(id, object), object);
   }
   HRESULT executeQuery(IksvQuery* query, IksvEnumerator<_GUID>** matches) noexcept override {
+    if (_fault.queries) return E_FAIL;
     return _inner->executeQuery(query, matches);
   }
 

@@ -1,5 +1,6 @@
 // A storage that hands every call on to a real one, and whose objects fail the writes of one attribute while armed:
-// for a failure in the middle of writing an object, which a real store gives only by chance.
+// for a failure in the middle of writing an object, which a real store gives only by chance. Its queries fail while
+// `queries` is set.
 #pragma once
 
 #include <qzplatform/ksvEZPtr.h>
@@ -12,6 +13,7 @@ struct tWriteFault {
   // The attribute whose writes fail, 0 for none.
   std::atomic<tKSVAttributeID> attribute{0};
   std::atomic<u32> failures{0};
+  std::atomic<bool> queries{false};
 };
 
 // The new storage takes a reference to `inner`. Objects that come back through its open and create calls are wrapped;
