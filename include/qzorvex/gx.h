@@ -531,8 +531,10 @@ QZ_EXPORT void gxSetF64SwitchCapabilityProperty(tConfigHandle session, const cha
 QZ_EXPORT void gxCreateChannelUIItem(tConfigHandle session, const char* name, char* item, i32* status);
 QZ_EXPORT void gxCreateTaskUIItem(tConfigHandle session, const char* name, char* item, i32* status);
 
-/* Renames the item, with the codes of creating one; the name that the item has is no conflict. An object that is
- * neither kind of item: kErrorNotAnItem (-223805). The length is the name's byte count and 1. */
+/* Renames the item. Another channel item with the name: kErrorChannelItemNameTaken (-223831); another task item with
+ * it: kErrorTaskItemNameTaken (-223830); the name that the item has is no conflict. An object that is neither kind of
+ * item: kErrorNotAnItem (-223805). The rules of names are those of creating. The length is the name's byte count
+ * and 1. */
 QZ_EXPORT void gxSetUIItemName(tConfigHandle session, const char* item, const char* name, i32* status);
 QZ_EXPORT void gxGetUIItemNameStringLength(tConfigHandle session, const char* item, u32* length, i32* status);
 QZ_EXPORT void gxGetUIItemName(tConfigHandle session, const char* item, char* name, i32* status);
