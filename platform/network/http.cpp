@@ -3,6 +3,7 @@
 #include <qzplatform/registry.h>
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -15,6 +16,24 @@ void initializeOnce() {
 }
 
 using tClock = std::chrono::steady_clock;
+
+struct tEasyFree {
+  void operator()(CURL* easy) const noexcept { curl_easy_cleanup(easy); }
+};
+
+struct tHeaderListFree {
+  void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
+};
+
+// Takes a transfer off the multi handle before its easy handle is cleaned up.
+struct tAttachment {
+  tAttachment(CURLM* onMulti, CURL* transfer) noexcept : multi(onMulti), easy(transfer) {}
+  tAttachment(const tAttachment&) = delete;
+  tAttachment& operator=(const tAttachment&) = delete;
+  ~tAttachment() { curl_multi_remove_handle(multi, easy); }
+  CURLM* multi;
+  CURL* easy;
+};
 
 struct tTransfer {
   std::string* reply;
@@ -121,15 +140,20 @@ u32 tHttpSession::perform(const tHttpRequest& request, std::string& reply, tHttp
   if (_state->cancelled.load() || _state->multi == nullptr) return kHttpErrorShutdown;
   try {
     reply.clear();
-    CURL* easy = curl_easy_init();
-    if (easy == nullptr) return kHttpErrorOther;
+    // Owners of the libcurl handles, so that neither leaks when an allocation throws half-way.
+    const std::unique_ptr<curl_slist, tHeaderListFree> headers(curl_slist_append(nullptr, "Expect:"));
+    if (headers == nullptr) return kHttpErrorOther;
+    for (const auto& line : request.headers) {
+      if (curl_slist_append(headers.get(), line.c_str()) == nullptr) return kHttpErrorOther;
+    }
+    const std::unique_ptr<CURL, tEasyFree> handle(curl_easy_init());
+    if (handle == nullptr) return kHttpErrorOther;
+    CURL* const easy = handle.get();
 
     const std::string host = request.host.find(':') != std::string_view::npos ? "[" + std::string(request.host) + "]"
                                                                               : std::string(request.host);
     const std::string url = std::string(request.secure ? "https://" : "http://") + host + ":" +
                             std::to_string(request.port) + "/" + std::string(request.path);
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-    for (const auto& line : request.headers) headers = curl_slist_append(headers, line.c_str());
 
     tTransfer transfer{&reply, request.maxReplyBytes};
     char message[CURL_ERROR_SIZE] = {};
@@ -137,7 +161,7 @@ u32 tHttpSession::perform(const tHttpRequest& request, std::string& reply, tHttp
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "QZ-Zentri");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, message);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, keepBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
@@ -162,7 +186,8 @@ u32 tHttpSession::perform(const tHttpRequest& request, std::string& reply, tHttp
       }
     }
 
-    curl_multi_add_handle(_state->multi, easy);
+    if (curl_multi_add_handle(_state->multi, easy) != CURLM_OK) return kHttpErrorOther;
+    const tAttachment attachment{_state->multi, easy};
     u32 error = 0;
     bool timedOut = false;
     int running = 1;
@@ -208,9 +233,6 @@ u32 tHttpSession::perform(const tHttpRequest& request, std::string& reply, tHttp
     long statusCode = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &statusCode);
     _state->lastStatus = static_cast<u32>(statusCode);
-    curl_multi_remove_handle(_state->multi, easy);
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
     return error;
   } catch (...) {
     return kHttpErrorOther;
