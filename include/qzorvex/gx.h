@@ -345,6 +345,22 @@ QZ_EXPORT void gxIsNetworkDevice(tConfigHandle session, const char* device, u32*
 /* The device's phantom states, 0 or 1. */
 QZ_EXPORT void gxGetPhantomDeviceState(tConfigHandle session, const char* device, u32* state, i32* status);
 QZ_EXPORT void gxGetTemporaryPhantomDeviceState(tConfigHandle session, const char* device, u32* state, i32* status);
+/* The device that digitizes the device's signals, as GUID text (kGuidTextSize bytes): the device itself unless it is a
+ * module. The null GUID's text with any error: kErrorWrongKind (-223813) for an object that is no device, and
+ * kErrorUnsupported (-50150) for a module whose chassis or connector block digitizes for it. */
+QZ_EXPORT void gxGetDigitizerForDevice(tConfigHandle session, const char* device, char* digitizer, i32* status);
+/* 1 when the device's PPS ports can be tristated, else 0, also with an error and for a device without PPS ports. An
+ * object that is no device: kErrorWrongKind (-223813). */
+QZ_EXPORT void gxGetDeviceSupportsPPSTristate(tConfigHandle session, const char* device, u32* supported, i32* status);
+/* The names of the device's PPS ports, joined by '|'; the empty text for a device without them. The length is the
+ * byte count and 1. An object that is no device: kErrorWrongKind (-223813). */
+QZ_EXPORT void gxGetPPSPortNamesStringLength(tConfigHandle session, const char* device, u32* length, i32* status);
+QZ_EXPORT void gxGetPPSPortNames(tConfigHandle session, const char* device, char* names, i32* status);
+/* 1 when the accessory, or the accessory class of that GUID when no object has it, supports TEDS; else 0, also with an
+ * error. */
+QZ_EXPORT void gxDoesAccessorySupportTEDS(tConfigHandle session, const char* accessory, u32* supported, i32* status);
+/* Notes that the device's driver is no longer loaded. A device that is not there is passed over with no error. */
+QZ_EXPORT void gxMarkDeviceDriverAsUnloaded(tConfigHandle session, const char* device, i32* status);
 
 /* ---- Physical channels, ports and connectors ---- */
 
@@ -414,6 +430,27 @@ QZ_EXPORT void gxGetHOLTConnectedDevices(tConfigHandle session, const char* devi
 
 /* ---- What the configuration tool shows of a device ---- */
 
+/* The preferences of the device's test panel and assistant: the empty text for a device without them. The length is
+ * the byte count and 1. */
+QZ_EXPORT void gxGetTestPanelPreferencesStringLength(tConfigHandle session, const char* device, u32* length,
+                                                     i32* status);
+QZ_EXPORT void gxGetTestPanelPreferences(tConfigHandle session, const char* device, char* text, i32* status);
+QZ_EXPORT void gxGetAssistantPreferencesStringLength(tConfigHandle session, const char* device, u32* length,
+                                                     i32* status);
+QZ_EXPORT void gxGetAssistantPreferences(tConfigHandle session, const char* device, char* text, i32* status);
+/* The names of the programs that show the device's test panel, and its view, joined by '|': those that the device
+ * keeps, else its class's. The length is the byte count and 1. */
+QZ_EXPORT void gxGetTestPanelGlyphNamesStringLength(tConfigHandle session, const char* device, u32* length,
+                                                    i32* status);
+QZ_EXPORT void gxGetTestPanelGlyphNames(tConfigHandle session, const char* device, char* names, i32* status);
+QZ_EXPORT void gxGetDeviceViewGlyphNamesStringLength(tConfigHandle session, const char* device, u32* length,
+                                                     i32* status);
+QZ_EXPORT void gxGetDeviceViewGlyphNames(tConfigHandle session, const char* device, char* names, i32* status);
+/* The chassis and slot that a simulated device sits in: -1 and -1 for a device that is simulated in none. Both are left
+ * as they were with an error. */
+QZ_EXPORT void gxGetSimulatedPXIChassisAndSlot(tConfigHandle session, const char* device, i32* chassis, i32* slot,
+                                               i32* status);
+
 /* 1 when the driver API supports the device's class, else 0, also with an error. A class that no capability file
  * declares: kErrorUnknownClass (-201274). */
 QZ_EXPORT void gxGetDeviceSupportedInZentriAPI(tConfigHandle session, const char* device, u32* supported, i32* status);
@@ -421,6 +458,60 @@ QZ_EXPORT void gxGetDeviceSupportedInZentriAPI(tConfigHandle session, const char
  * 0 with an error, and an incoming error leaves the status as it came. */
 QZ_EXPORT i32 gxGetAttributeViewPagePosition(tConfigHandle session, const char* device, i32* status);
 QZ_EXPORT i32 gxGetDevMonSupressionAttribute(tConfigHandle session, const char* device, i32* status);
+
+/* ---- Capabilities ---- */
+
+/* The physical channels of every present device that the driver API supports that serve at least one of `count` usage
+ * types, one token each, in three steps. gxQueryPhysicalChannelsGetVector parks the list and writes its token and the
+ * number of channels; `usageTypes` may be null when `count` is 0, which finds none. The contents function redeems it
+ * and writes one channel token for each channel into `channelTokens` (which may be null when there are none): each
+ * stays valid, also after the session changes, until gxReleasePhysicalChannelHandle, and the channel functions below
+ * read it. A token that cannot be issued is written as 0xCFFFFFFF, and after an error every further one as 0xBAADF00D.
+ * A token is redeemed or released once: an unknown one, or one of another kind, gives kErrorUnknownToken (-50020) and
+ * writes nothing. With an error in the status the first function writes the token 0xBAADF00D and parks nothing. */
+QZ_EXPORT void gxQueryPhysicalChannelsGetVector(tConfigHandle session, const i32* usageTypes, u32 count, u32* token,
+                                                u32* channelCount, i32* status);
+QZ_EXPORT void gxQueryPhysicalChannelsGetVectorContents(tConfigHandle session, u32 token, u32* channelTokens,
+                                                        i32* status);
+/* A channel's locality (1 and 2 mark a device's internal channels), left as it was without a channel. */
+QZ_EXPORT void gxGetPhysicalChannelGetLocality(tConfigHandle session, u32 channelToken, i32* locality, i32* status);
+/* The channel's name within its device, such as "ai0"; the length is the byte count and 1. */
+QZ_EXPORT void gxGetPhysicalChannelNameLength(tConfigHandle session, u32 channelToken, u32* length, i32* status);
+QZ_EXPORT void gxGetPhysicalChannelNameString(tConfigHandle session, u32 channelToken, char* name, i32* status);
+/* The number of the channel's terminal configuration types, then the types. */
+QZ_EXPORT void gxGetPhysicalChannelNumberOfTerminalConfigurationTypes(tConfigHandle session, u32 channelToken,
+                                                                      u32* count, i32* status);
+QZ_EXPORT void gxGetPhysicalChannelTerminalConfigurationTypes(tConfigHandle session, u32 channelToken, i32* types,
+                                                              i32* status);
+/* The identifier of the channel's device as it is now; the length is the byte count and 1. */
+QZ_EXPORT void gxGetPhysicalChannelGetDeviceStringLength(tConfigHandle session, u32 channelToken, u32* length,
+                                                         i32* status);
+QZ_EXPORT void gxGetPhysicalChannelGetDeviceString(tConfigHandle session, u32 channelToken, char* identifier,
+                                                   i32* status);
+/* Ends the channel token. */
+QZ_EXPORT void gxReleasePhysicalChannelHandle(tConfigHandle session, u32 channelToken, i32* status);
+
+/* The usage types that the channels of every present device that the driver API supports serve, in two steps as
+ * above: the first parks them and writes the token and their number, the second redeems the token and writes them in
+ * ascending order, each once. */
+QZ_EXPORT void gxGetSystemSupportedUsageTypesVector(tConfigHandle session, u32* token, u32* count, i32* status);
+QZ_EXPORT void gxGetSystemSupportedUsageTypesVectorContents(tConfigHandle session, u32 token, i32* usageTypes,
+                                                            i32* status);
+
+/* The device's input/output capabilities and its counters as text, each line closed by '\n'. Each capability gives
+ * fourteen lines: its kind ("AI", "AO", "CIO", "DIO", "UNK" or "ERR"); "m,s", each 1 or 0, for whether a task may hold
+ * several of its channels and the same channel twice; the programs that configure its channels and its tasks;
+ * "start", then its start triggers' analog level, analog window, digital edge and digital pattern sources; "stop", then
+ * its stop triggers' four lists. A list line holds each item followed by ','. Each counter gives seventeen lines: its
+ * name, display name and width in decimal; its source, gate, output, arm start, pause, sample clock and filter
+ * terminals as list lines; then its default source, gate, output, arm start, pause, sample clock and filter. A device
+ * without capabilities or counters gives the empty text. The length is the byte count and 1. A device that is not
+ * there: kErrorObjectMissing (-50401). */
+QZ_EXPORT void gxGetDeviceCapabilitiesLength(tConfigHandle session, const char* device, u32* length, i32* status);
+QZ_EXPORT void gxGetDeviceCapabilitiesString(tConfigHandle session, const char* device, char* text, i32* status);
+QZ_EXPORT void gxGetDeviceCounterCapabilitiesLength(tConfigHandle session, const char* device, u32* length,
+                                                    i32* status);
+QZ_EXPORT void gxGetDeviceCounterCapabilitiesString(tConfigHandle session, const char* device, char* text, i32* status);
 
 /* ---- Scales ---- */
 

@@ -11,6 +11,7 @@
 #include <qzorvex/tCounterCapabilitiesInfo.h>
 #include <qzorvex/tPhysicalChannelInfo.h>
 
+#include <string>
 #include <vector>
 
 namespace nQZORVEX100 {
@@ -47,5 +48,22 @@ class QZ_EXPORT tCapabilityAccess {
 // Keeps, in their order, the channels that serve at least one of the usage types.
 QZ_EXPORT void filterPhysicalChannelsByUsage(const std::vector<i32>& usageTypes,
                                              std::vector<tPhysicalChannelInfo>& channels);
+
+// The device's input/output capabilities as text, in the order of getDeviceConfiguratorCapabilities, for programs that
+// read no records. Each capability gives fourteen lines, each closed by '\n' and the capabilities one after the other:
+// its kind ("AI", "AO", "CIO", "DIO", "UNK" or "ERR"); "m,s" with 1 or 0 for whether a task may hold several of its
+// channels and the same channel twice; the programs that configure its channels and its tasks; "start"; its start
+// triggers' analog level, analog window, digital edge and digital pattern sources; "stop"; its stop triggers' four
+// lists. A list line holds each source followed by ','. A device without such capabilities gives the empty text. The
+// text is in the machine's code page and replaces `text`; a device that is not in the store gives kErrorObjectMissing.
+QZ_EXPORT void convertDeviceCapsToString(tTrelConfiguration* session, const _GUID& device, std::string& text,
+                                         tStatus2& status);
+// The device's counters as text, in the order of getDeviceCounterCapabilities, seventeen lines each, each line closed
+// by '\n': the name, the display name and the width in decimal; the source, gate and output terminals, then the arm
+// start, pause, sample clock and filter terminals of its companion, each a list line as above; the default source,
+// gate and output, then the companion's default arm start, pause, sample clock and filter. A device without counters
+// gives the empty text.
+QZ_EXPORT void convertCounterCapsToString(tTrelConfiguration* session, const _GUID& device, std::string& text,
+                                          tStatus2& status);
 
 }  // namespace nQZORVEX100

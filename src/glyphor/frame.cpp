@@ -190,19 +190,29 @@ std::string tCall::narrow(std::u16string_view result) {
 
 void tCall::putLength(std::u16string_view result, u32* length) {
   if (length == nullptr) return failNull();
-  const size_t size = narrow(result).size() + 1;
-  *length = static_cast<u32>(size);
-  remember(size);
+  putNarrowLength(narrow(result), length);
 }
 
 void tCall::putText(std::u16string_view result, char* text) {
   if (text == nullptr) return failNull();
-  const std::string written = narrow(result);
+  putNarrowText(narrow(result), text);
+}
+
+void tCall::putNarrowLength(std::string_view result, u32* length) {
+  if (length == nullptr) return failNull();
+  const size_t size = (status.failed() ? 0 : result.size()) + 1;
+  *length = static_cast<u32>(size);
+  remember(size);
+}
+
+void tCall::putNarrowText(std::string_view result, char* text) {
+  if (text == nullptr) return failNull();
+  const std::string_view written = status.failed() ? std::string_view() : result;
   if (outgrows(written.size() + 1)) {
     if (_room > 0) text[0] = '\0';
     return;
   }
-  std::memcpy(text, written.c_str(), written.size() + 1);
+  text[written.copy(text, written.size())] = '\0';
 }
 
 void tCall::putUnsizedText(std::u16string_view result, char* text) {

@@ -24,6 +24,7 @@
 // arguments are those that the body reads through the call's inputs.
 #pragma once
 
+#include <qzorvex/tCapabilityAccess.h>
 #include <qzorvex/tDeviceConfiguration.h>
 #include <qzorvex/tTrelConfiguration.h>
 
@@ -55,6 +56,7 @@ class tCall {
   tTrelConfiguration& session() const { return *_session; }
   tTrelConfigurationImpl& impl() const { return _session->impl(); }
   tDeviceConfiguration& devices() const { return _session->getDeviceConfiguration(); }
+  tCapabilityAccess& capabilities() const { return _session->getCapabilityAccess(); }
 
   // Inputs, read in argument order. Each is part of what a remembered size is kept for.
   _GUID guid(const char* text);
@@ -67,6 +69,9 @@ class tCall {
   // A text pair: the narrow byte count and its NUL, then the narrow text with its NUL.
   void putLength(std::u16string_view result, u32* length);
   void putText(std::u16string_view result, char* text);
+  // The same for a result that is narrow text already.
+  void putNarrowLength(std::string_view result, u32* length);
+  void putNarrowText(std::string_view result, char* text);
   // The narrow text with its NUL, into a buffer that the caller sized without asking.
   void putUnsizedText(std::u16string_view result, char* text);
   // A name list pair: the items' narrow forms joined by '|', with the NUL. The length is written only when the status
@@ -107,6 +112,14 @@ class tCall {
   std::unique_ptr<T> redeem(u32 token) {
     if (!status.ok()) return nullptr;
     return std::unique_ptr<T>(tSessionTokenManager::instance().release<T>(token, status));
+  }
+  // A result that stays registered under its token, as redeem finds it; the token is part of what a remembered size is
+  // kept for.
+  template <typename T>
+  T* lookup(u32 token) {
+    value(token);
+    if (!status.ok()) return nullptr;
+    return tSessionTokenManager::instance().lookup<T>(token, status);
   }
 
   // For the frame.

@@ -1,4 +1,5 @@
-// The flat exports of device states, of physical channels, ports and connectors, and of the devices wired together.
+// The flat exports of device states and single capability questions, of physical channels, ports and connectors, of
+// the devices wired together, and of what the configuration tool shows of a device.
 #include <qzorvex/gx.h>
 
 #include "glyphor/frame.h"
@@ -34,6 +35,56 @@ void gxGetPhantomDeviceState(tConfigHandle session, const char* device, u32* sta
 void gxGetTemporaryPhantomDeviceState(tConfigHandle session, const char* device, u32* state, i32* status) {
   frame(session, status, {device, state},
         [&](tCall& call) { call.devices().getTemporaryPhantomDeviceState(call.guid(device), *state, call.status); });
+}
+
+void gxGetDigitizerForDevice(tConfigHandle session, const char* device, char* digitizer, i32* status) {
+  frame(session, status, {device, digitizer}, [&](tCall& call) {
+    _GUID found = kNullGUID;
+    call.devices().getDigitizerForDevice(call.guid(device), found, call.status);
+    call.putGuid(found, digitizer);
+  });
+}
+
+void gxGetDeviceSupportsPPSTristate(tConfigHandle session, const char* device, u32* supported, i32* status) {
+  frame(session, status, {device, supported}, [&](tCall& call) {
+    *supported = 0;
+    if (call.devices().deviceSupportsPPSTristate(call.guid(device), call.status) != 0) *supported = 1;
+  });
+}
+
+// A member that gives names of a device, whose flat exports join them with '|'.
+using tNamesOfDevice = void (tDeviceConfiguration::*)(const _GUID&, std::vector<std::u16string>&, tStatus2&);
+
+static std::u16string joinedNames(tCall& call, tNamesOfDevice member, const char* device) {
+  std::vector<std::u16string> names;
+  (call.devices().*member)(call.guid(device), names, call.status);
+  std::u16string joined;
+  joinNameList(names, joined);
+  return joined;
+}
+
+void gxGetPPSPortNamesStringLength(tConfigHandle session, const char* device, u32* length, i32* status) {
+  frame(session, status, {device, length}, [&](tCall& call) {
+    call.putLength(joinedNames(call, &tDeviceConfiguration::getDevicePPSPortNames, device), length);
+  });
+}
+
+void gxGetPPSPortNames(tConfigHandle session, const char* device, char* names, i32* status) {
+  frame(session, status, {device, names}, [&](tCall& call) {
+    call.putText(joinedNames(call, &tDeviceConfiguration::getDevicePPSPortNames, device), names);
+  });
+}
+
+void gxDoesAccessorySupportTEDS(tConfigHandle session, const char* accessory, u32* supported, i32* status) {
+  frame(session, status, {accessory, supported}, [&](tCall& call) {
+    const u32 found = call.devices().doesAccessorySupportTEDS(call.guid(accessory), call.status);
+    *supported = found != 0 && call.status.ok() ? 1 : 0;
+  });
+}
+
+void gxMarkDeviceDriverAsUnloaded(tConfigHandle session, const char* device, i32* status) {
+  frame(session, status, {device},
+        [&](tCall& call) { call.devices().markDeviceDriverAsUnloaded(call.guid(device), call.status); });
 }
 
 // ---- Physical channels by usage type ----
@@ -232,6 +283,67 @@ void gxGetHOLTConnectedDevices(tConfigHandle session, const char* devices, u32 b
 }
 
 // ---- What the configuration tool shows of a device ----
+
+// A member that gives a text of a device.
+using tTextOfDevice = void (tDeviceConfiguration::*)(const _GUID&, std::u16string&, tStatus2&);
+
+static std::u16string textOf(tCall& call, tTextOfDevice member, const char* device) {
+  std::u16string text;
+  (call.devices().*member)(call.guid(device), text, call.status);
+  return text;
+}
+
+void gxGetTestPanelPreferencesStringLength(tConfigHandle session, const char* device, u32* length, i32* status) {
+  frame(session, status, {device, length}, [&](tCall& call) {
+    call.putLength(textOf(call, &tDeviceConfiguration::getTestPanelPreferences, device), length);
+  });
+}
+
+void gxGetTestPanelPreferences(tConfigHandle session, const char* device, char* text, i32* status) {
+  frame(session, status, {device, text},
+        [&](tCall& call) { call.putText(textOf(call, &tDeviceConfiguration::getTestPanelPreferences, device), text); });
+}
+
+void gxGetAssistantPreferencesStringLength(tConfigHandle session, const char* device, u32* length, i32* status) {
+  frame(session, status, {device, length}, [&](tCall& call) {
+    call.putLength(textOf(call, &tDeviceConfiguration::getAssistantPreferences, device), length);
+  });
+}
+
+void gxGetAssistantPreferences(tConfigHandle session, const char* device, char* text, i32* status) {
+  frame(session, status, {device, text},
+        [&](tCall& call) { call.putText(textOf(call, &tDeviceConfiguration::getAssistantPreferences, device), text); });
+}
+
+void gxGetTestPanelGlyphNamesStringLength(tConfigHandle session, const char* device, u32* length, i32* status) {
+  frame(session, status, {device, length}, [&](tCall& call) {
+    call.putLength(joinedNames(call, &tDeviceConfiguration::getTestPanelGlyphNames, device), length);
+  });
+}
+
+void gxGetTestPanelGlyphNames(tConfigHandle session, const char* device, char* names, i32* status) {
+  frame(session, status, {device, names}, [&](tCall& call) {
+    call.putText(joinedNames(call, &tDeviceConfiguration::getTestPanelGlyphNames, device), names);
+  });
+}
+
+void gxGetDeviceViewGlyphNamesStringLength(tConfigHandle session, const char* device, u32* length, i32* status) {
+  frame(session, status, {device, length}, [&](tCall& call) {
+    call.putLength(joinedNames(call, &tDeviceConfiguration::getDeviceViewGlyphNames, device), length);
+  });
+}
+
+void gxGetDeviceViewGlyphNames(tConfigHandle session, const char* device, char* names, i32* status) {
+  frame(session, status, {device, names}, [&](tCall& call) {
+    call.putText(joinedNames(call, &tDeviceConfiguration::getDeviceViewGlyphNames, device), names);
+  });
+}
+
+void gxGetSimulatedPXIChassisAndSlot(tConfigHandle session, const char* device, i32* chassis, i32* slot, i32* status) {
+  frame(session, status, {device, chassis, slot}, [&](tCall& call) {
+    call.devices().getSimulatedPXIChassisAndSlot(call.guid(device), *chassis, *slot, call.status);
+  });
+}
 
 void gxGetDeviceSupportedInZentriAPI(tConfigHandle session, const char* device, u32* supported, i32* status) {
   frame(session, status, {device, supported}, [&](tCall& call) {

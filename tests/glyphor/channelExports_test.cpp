@@ -11,6 +11,11 @@ namespace {
 
 constexpr _GUID kKetra16 = nQZPlatform::guid("AF8FA9EB-77DC-50B2-B37A-70874B86BA19");
 constexpr _GUID kKetra64X = nQZPlatform::guid("2F6C1F79-A113-5C3D-B20F-86A4707A79A2");
+constexpr _GUID kPelta8U = nQZPlatform::guid("AC076F54-3F63-591D-B22F-C4B41BF2F272");
+constexpr _GUID kVELDM7A = nQZPlatform::guid("C6763497-1631-52A5-8A22-4B0C1DFA65E7");
+constexpr char kTB68Text[] = "9931cfa0-4fc7-53f1-bccf-8f77a947bad2";
+constexpr char kTBTEDSText[] = "fe96e221-1498-5888-b9c2-d8ebb8e6b41e";
+constexpr char kNullText[] = "00000000-0000-0000-0000-000000000000";
 constexpr i32 kAnalogInput = 1000010322;
 
 nQZORVEX100::tDeviceConfiguration& devicesOf(tConfigHandle session) {
@@ -304,6 +309,165 @@ TEST(FlatShownAttributes, AreTheClassValuesAndZeroWithAnyError) {
   gxGetDeviceSupportedInZentriAPI(session, "0000c4a7-0000-0000-0000-0000000000ee", &supported, &status);
   EXPECT_EQ(supported, 0U);
   EXPECT_LT(status, 0) << "no object has the GUID";
+}
+
+struct tConnection {
+  std::string accessory;
+  std::string configuration;
+};
+
+tConnection connect(tConfigHandle session, const std::string& device, const char* accessoryClass) {
+  char accessory[kGuidTextSize];
+  char configuration[kGuidTextSize];
+  i32 status = 0;
+  gxConnectAccessoryToDevice(session, device.c_str(), accessoryClass, accessory, configuration, &status);
+  EXPECT_EQ(status, 0);
+  return {accessory, configuration};
+}
+
+TEST(FlatCapabilityQuestions, AnswerForDevicesAndGiveEmptyResultsForAnObjectThatIsNoDevice) {
+  const tHandle session(openFlat());
+  const std::string ketra64X = createObject(session, kKetra64X);
+  const std::string ketra16 = createObject(session, kKetra16);
+  const std::string configuration = connect(session, ketra16, kTB68Text).configuration;
+  const struct {
+    const std::string* device;
+    std::string digitizer;
+    u32 tristate;
+    std::string ports;
+    i32 status;
+  } cases[] = {
+      {&ketra64X, ketra64X, 1, "PPS0|PPS1", 0},
+      {&ketra16, ketra16, 0, "", 0},
+      {&configuration, kNullText, 0, "", kErrorWrongKind},
+  };
+  for (const auto& c : cases) {
+    i32 status = 0;
+    char digitizer[kLargeBuffer] = "untouched";
+    gxGetDigitizerForDevice(session, c.device->c_str(), digitizer, &status);
+    EXPECT_EQ(written(digitizer), c.digitizer);
+    EXPECT_EQ(status, c.status);
+    status = 0;
+    u32 tristate = 99;
+    gxGetDeviceSupportsPPSTristate(session, c.device->c_str(), &tristate, &status);
+    EXPECT_EQ(tristate, c.tristate);
+    EXPECT_EQ(status, c.status);
+    status = 0;
+    EXPECT_EQ(textOf(session, gxGetPPSPortNamesStringLength, gxGetPPSPortNames, *c.device, status), c.ports);
+    EXPECT_EQ(status, c.status);
+  }
+}
+
+TEST(FlatCapabilityQuestions, WriteZeroTheNullGuidAndEmptyTextAfterAnIncomingError) {
+  const tHandle session(openFlat());
+  const std::string ketra64X = createObject(session, kKetra64X);
+  i32 status = -7;
+  u32 tristate = 99;
+  gxGetDeviceSupportsPPSTristate(session, ketra64X.c_str(), &tristate, &status);
+  EXPECT_EQ(tristate, 0U);
+  u32 teds = 99;
+  gxDoesAccessorySupportTEDS(session, kTBTEDSText, &teds, &status);
+  EXPECT_EQ(teds, 0U);
+  char digitizer[kLargeBuffer] = "untouched";
+  gxGetDigitizerForDevice(session, ketra64X.c_str(), digitizer, &status);
+  EXPECT_EQ(written(digitizer), kNullText);
+  EXPECT_EQ(textOf(session, gxGetPPSPortNamesStringLength, gxGetPPSPortNames, ketra64X, status), "");
+  EXPECT_EQ(status, -7);
+
+  status = 0;
+  tristate = 99;
+  gxGetDeviceSupportsPPSTristate(0xBAD, ketra64X.c_str(), &tristate, &status);
+  EXPECT_EQ(tristate, 99U) << "an unknown handle writes nothing";
+  EXPECT_EQ(status, -50004);
+}
+
+TEST(FlatCapabilityQuestions, AnAccessorySupportsTEDSAsItsObjectOrItsClassSays) {
+  const tHandle session(openFlat());
+  const std::string ketra16 = createObject(session, kKetra16);
+  const std::string teds = connect(session, ketra16, kTBTEDSText).accessory;
+  const struct {
+    std::string accessoryOrClass;
+    i32 incoming;
+    u32 supported;
+  } cases[] = {{teds, 0, 1}, {kTBTEDSText, 0, 1}, {kTB68Text, 0, 0}, {kTBTEDSText, 5, 1}};
+  for (const auto& c : cases) {
+    i32 status = c.incoming;
+    u32 supported = 99;
+    gxDoesAccessorySupportTEDS(session, c.accessoryOrClass.c_str(), &supported, &status);
+    EXPECT_EQ(supported, c.supported) << c.accessoryOrClass;
+    EXPECT_EQ(status, c.incoming) << "a warning is carried through";
+  }
+}
+
+TEST(FlatDeviceStates, ADriverMarkedUnloadedIsWaitedForInVain) {
+  const tHandle session(openFlat());
+  const std::string device = createObject(session, kKetra16);
+  // What the driver's side does once it has loaded.
+  constexpr nQZPlatform::tAttribute<u32> kDriverLoaded{0x58C00023};
+  nQZORVEX100::tStatus2 local;
+  const IksvStorageEZPtr storage(nQZORVEX100::tTrelConfiguration::handleToPtr(session)->getStorage(local));
+  storage.open(nQZPlatform::parseGuid(device).value(), local).set(kDriverLoaded, 1U, local);
+  ASSERT_EQ(local.code(), 0);
+
+  i32 status = 0;
+  gxWaitForDeviceDriverToLoad(session, device.c_str(), 1, &status);
+  EXPECT_EQ(status, 0);
+  gxMarkDeviceDriverAsUnloaded(session, device.c_str(), &status);
+  EXPECT_EQ(status, 0);
+  gxWaitForDeviceDriverToLoad(session, device.c_str(), 1, &status);
+  EXPECT_EQ(status, -50550);
+
+  status = 0;
+  gxMarkDeviceDriverAsUnloaded(session, "0000c4a7-0000-0000-0000-0000000000ee", &status);
+  EXPECT_EQ(status, 0) << "a device that is not there is passed over";
+}
+
+TEST(FlatShownTexts, AreThePreferencesAndProgramsOfTheDeviceAndEmptyWithout) {
+  const tHandle session(openFlat());
+  const std::string ketra16 = createObject(session, kKetra16);
+  const std::string pelta = createObject(session, kPelta8U);
+  const struct {
+    tTextLength length;
+    tTextGetter getter;
+    const char* ketra16;
+  } pairs[] = {
+      {gxGetTestPanelPreferencesStringLength, gxGetTestPanelPreferences, "ai0"},
+      {gxGetAssistantPreferencesStringLength, gxGetAssistantPreferences, "Voltage"},
+      {gxGetTestPanelGlyphNamesStringLength, gxGetTestPanelGlyphNames, "Ketra Test Panel"},
+      {gxGetDeviceViewGlyphNamesStringLength, gxGetDeviceViewGlyphNames, "Ketra Device View"},
+  };
+  for (const auto& pair : pairs) {
+    i32 status = 0;
+    EXPECT_EQ(textOf(session, pair.length, pair.getter, ketra16, status), pair.ketra16);
+    EXPECT_EQ(textOf(session, pair.length, pair.getter, pelta, status), "");
+    EXPECT_EQ(status, 0);
+    status = -7;
+    EXPECT_EQ(textOf(session, pair.length, pair.getter, ketra16, status), "");
+    EXPECT_EQ(status, -7);
+    status = 0;
+    EXPECT_EQ(textOf(session, pair.length, pair.getter, kNullText, status), "");
+    EXPECT_EQ(status, kErrorObjectMissing) << pair.ketra16;
+  }
+}
+
+TEST(FlatSimulatedPlace, IsTheChassisAndSlotOrMinusOneWithoutASimulationCapability) {
+  const tHandle session(openFlat());
+  const struct {
+    _GUID classID;
+    i32 incoming;
+    i32 chassis;
+    i32 slot;
+  } cases[] = {{kKetra64X, 0, 1, 2}, {kKetra16, 0, 0, 0}, {kVELDM7A, 0, -1, -1}, {kKetra64X, -7, 77, 77}};
+  for (const auto& c : cases) {
+    const std::string device = createObject(session, c.classID);
+    i32 status = c.incoming;
+    i32 chassis = 77;
+    i32 slot = 77;
+    gxGetSimulatedPXIChassisAndSlot(session, device.c_str(), &chassis, &slot, &status);
+    EXPECT_EQ(chassis, c.chassis);
+    EXPECT_EQ(slot, c.slot);
+    EXPECT_EQ(status, c.incoming);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "glyphor/flatFixture.h"
 
 #include <cstring>
+#include <vector>
 
 namespace nQZTest {
 
@@ -18,6 +19,16 @@ std::string createObject(tConfigHandle session, const _GUID& classID) {
   gxCreateObject(session, &classID, object, &status);
   EXPECT_EQ(status, 0);
   return object;
+}
+
+std::string textOf(tConfigHandle session, tTextLength length, tTextGetter getter, const std::string& object,
+                   i32& status) {
+  u32 size = 0;
+  length(session, object.c_str(), &size, &status);
+  std::vector<char> text(size + 1, 'x');
+  getter(session, object.c_str(), text.data(), &status);
+  EXPECT_EQ(std::strlen(text.data()) + 1, size);
+  return text.data();
 }
 
 std::string written(const char* buffer) {

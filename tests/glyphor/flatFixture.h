@@ -31,6 +31,12 @@ tConfigHandle openFlat();
 // A new object of the class through gxCreateObject, as GUID text.
 std::string createObject(tConfigHandle session, const _GUID& classID);
 
+// A text pair of an object, in the two calls of a caller: the getter must write exactly what the length export counted.
+using tTextLength = void (*)(tConfigHandle, const char*, u32*, i32*);
+using tTextGetter = void (*)(tConfigHandle, const char*, char*, i32*);
+std::string textOf(tConfigHandle session, tTextLength length, tTextGetter getter, const std::string& object,
+                   i32& status);
+
 // What an export writes into a buffer that is far larger than it needs, up to the NUL; "(untouched)" when it wrote
 // nothing.
 std::string written(const char* buffer);

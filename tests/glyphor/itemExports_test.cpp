@@ -47,20 +47,6 @@ tListed listed(tConfigHandle session, tListLength length, tList getter) {
   return result;
 }
 
-// A text pair of one item, with the getter's buffer exactly as long as the length export said.
-using tTextLength = void (*)(tConfigHandle, const char*, u32*, i32*);
-using tText = void (*)(tConfigHandle, const char*, char*, i32*);
-std::pair<std::string, u32> text(tConfigHandle session, tTextLength length, tText getter, const std::string& item) {
-  u32 size = 0;
-  i32 status = 0;
-  length(session, item.c_str(), &size, &status);
-  std::vector<char> buffer(size + 1, 'x');
-  getter(session, item.c_str(), buffer.data(), &status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(buffer[size], 'x') << "the getter wrote beyond the length";
-  return {buffer.data(), size};
-}
-
 TEST(FlatItems, ListLengthsCountThirtyNineBytesForEachItem) {
   const tHandle session(openFlat());
   const struct {
@@ -91,16 +77,16 @@ TEST(FlatItems, AreMadeNamedAndFoundThroughTheirTexts) {
   const tHandle session(openFlat());
   const tMade channel = made(session, gxCreateChannelUIItem, "V");
   ASSERT_EQ(channel.status, 0);
-  EXPECT_EQ(text(session, gxGetUIItemNameStringLength, gxGetUIItemName, channel.item),
-            (std::pair<std::string, u32>{"V", 2}));
-
   i32 status = 0;
+  EXPECT_EQ(textOf(session, gxGetUIItemNameStringLength, gxGetUIItemName, channel.item, status), "V");
+
   gxSetUIItemName(session, channel.item.c_str(), "Voltage In", &status);
   gxSetUIItemAssistantInformation(session, channel.item.c_str(), "wire: ai0", &status);
+  EXPECT_EQ(textOf(session, gxGetUIItemNameStringLength, gxGetUIItemName, channel.item, status), "Voltage In");
+  EXPECT_EQ(textOf(session, gxGetUIItemAssistantInformationStringLength, gxGetUIItemAssistantInformation, channel.item,
+                   status),
+            "wire: ai0");
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(text(session, gxGetUIItemNameStringLength, gxGetUIItemName, channel.item).first, "Voltage In");
-  EXPECT_EQ(text(session, gxGetUIItemAssistantInformationStringLength, gxGetUIItemAssistantInformation, channel.item),
-            (std::pair<std::string, u32>{"wire: ai0", 10}));
 
   const struct {
     tCreate lookup;
