@@ -211,12 +211,10 @@ TEST(ChannelTaskItems, ARenameChecksBothKindsThenTheClassThenTheRulesOfNames) {
 }
 
 TEST(ChannelTaskItems, ANameThatCannotBeLookedUpIsNotTaken) {
-  const tSession local = openLocal();
-  tStatus2 status;
   tWriteFault fault;
-  const IksvStorageEZPtr faulty = faultyStorage(local->getPrimaryStorage(status), fault);
-  const tSession session(tTrelConfiguration::initialize2(faulty.raw(), status));
-  ASSERT_EQ(status.code(), 0) << originOf(status);
+  const tSession session = openFaulty(fault);
+  ASSERT_TRUE(session);
+  tStatus2 status;
   const _GUID item = make(*session, kChannel, u"Alpha");
 
   fault.queries = true;

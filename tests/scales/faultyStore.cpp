@@ -177,4 +177,13 @@ IksvStorageEZPtr faultyStorage(IksvStorage* inner, tWriteFault& fault) {
   return storage;
 }
 
+tSession openFaulty(tWriteFault& fault) {
+  const tSession local = openLocal();
+  tStatus2 status;
+  const IksvStorageEZPtr faulty = faultyStorage(local->getPrimaryStorage(status), fault);
+  tSession session(tTrelConfiguration::initialize2(faulty.raw(), status));
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+  return session;
+}
+
 }  // namespace nQZTest

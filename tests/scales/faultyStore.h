@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+#include "session/sessionFixture.h"
+
 namespace nQZTest {
 
 struct tWriteFault {
@@ -19,5 +21,8 @@ struct tWriteFault {
 // The new storage takes a reference to `inner`. Objects that come back through its open and create calls are wrapped;
 // other calls and interfaces are the inner storage's own.
 IksvStorageEZPtr faultyStorage(IksvStorage* inner, tWriteFault& fault);
+
+// A session on this computer's configuration through such a storage. Fails the test when it cannot be opened.
+tSession openFaulty(tWriteFault& fault);
 
 }  // namespace nQZTest
