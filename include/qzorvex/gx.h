@@ -513,6 +513,128 @@ QZ_EXPORT void gxGetDeviceCounterCapabilitiesLength(tConfigHandle session, const
                                                     i32* status);
 QZ_EXPORT void gxGetDeviceCounterCapabilitiesString(tConfigHandle session, const char* device, char* text, i32* status);
 
+/* ---- ZEB connector blocks ----
+ * A connector block is named by the GUID text of its configuration, and holds one object per slot, slot 0 first: a
+ * module, or a placeholder of an empty slot. Slots are numbered from 0. A slot offers kinds of module and a module
+ * needs one (see tZEBModuleSlotType in the class interface); it fits a slot that offers its kind. Each function works
+ * in the session's current storage; what it changes is kept when the session saves. GUID lists here count 39 bytes for
+ * each GUID and 1 in their length; the getter writes 37 for each. Results are written also beside an error: a GUID
+ * as the function found it, the null GUID's text when it found none. */
+
+/* A new connector block of the carrier class, with a placeholder in each slot; an offline one is a phantom, and so is
+ * everything put into it. `configuration` receives kGuidTextSize bytes. */
+QZ_EXPORT void gxCreateZEBConnectorBlock(tConfigHandle session, const char* carrierClass, char* configuration,
+                                         i32* status);
+QZ_EXPORT void gxCreateOfflineZEBConnectorBlock(tConfigHandle session, const char* carrierClass, char* configuration,
+                                                i32* status);
+/* Deletes the connector block with its carrier, its modules, its placeholders and a placeholder digitizer; a device
+ * that digitizes it stays. Anything that is no connector block: kErrorNotFound (-223807), in place of what the status
+ * held. */
+QZ_EXPORT void gxRemoveZEBConnectorBlock(tConfigHandle session, const char* configuration, i32* status);
+/* Every connector block, in order of creation. */
+QZ_EXPORT void gxGetSavedZEBConnectorBlocksStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetSavedZEBConnectorBlocks(tConfigHandle session, char* configurations, i32* status);
+
+/* The carrier and module classes that have a product number, as GUID lists. */
+QZ_EXPORT void gxGetZEBConnectorBlockTypesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetZEBConnectorBlockTypes(tConfigHandle session, char* classes, i32* status);
+QZ_EXPORT void gxGetZEBModuleTypesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetZEBModuleTypes(tConfigHandle session, char* classes, i32* status);
+/* The display names of the carrier classes, joined by '|'. */
+QZ_EXPORT void gxGetZEBCarrierNamesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetZEBCarrierNames(tConfigHandle session, char* names, i32* status);
+/* The first carrier or module class of that display name, without regard to case; the null GUID's text for none. */
+QZ_EXPORT void gxGetZEBCarrierClassGUIDFromDisplayName(tConfigHandle session, const char* name, char* carrierClass,
+                                                       i32* status);
+QZ_EXPORT void gxGetZEBModuleCLSIDFromProductDisplayName(tConfigHandle session, const char* name, char* moduleClass,
+                                                         i32* status);
+
+/* The carrier's product type name, such as "ZEB-C17", and its product instance. */
+QZ_EXPORT void gxGetZEBConnectorBlockTypeNameStringLength(tConfigHandle session, const char* configuration, u32* length,
+                                                          i32* status);
+QZ_EXPORT void gxGetZEBConnectorBlockTypeName(tConfigHandle session, const char* configuration, char* name,
+                                              i32* status);
+QZ_EXPORT void gxGetConnectorBlockGUIDFromConfig(tConfigHandle session, const char* configuration, char* carrier,
+                                                 i32* status);
+/* The connector block that holds the module; the null GUID's text, and no error, for none. */
+QZ_EXPORT void gxGetConnectorBlockConfigGUIDFromZEBModule(tConfigHandle session, const char* module,
+                                                          char* configuration, i32* status);
+/* The carrier model's number of slots. */
+QZ_EXPORT void gxGetZEBCarrierNumSlots(tConfigHandle session, const char* configuration, u32* count, i32* status);
+
+/* The device that digitizes the connector block. Setting the empty text sets a new placeholder that stands for none.
+ * Getting writes the empty text while nothing is set, else the GUID text of what is set, a placeholder's included. */
+QZ_EXPORT void gxSetZEBConnectorBlockDigitizer(tConfigHandle session, const char* configuration, const char* device,
+                                               i32* status);
+QZ_EXPORT void gxGetZEBConnectorBlockDigitizer(tConfigHandle session, const char* configuration, char* device,
+                                               i32* status);
+/* The devices that can digitize a connector block. */
+QZ_EXPORT void gxGetDAQDevicesThatCanDigitizeZEBStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetDAQDevicesThatCanDigitizeZEB(tConfigHandle session, char* devices, i32* status);
+
+/* The connector block's ID, unique among connector blocks and taken as given. Setting it also names the connector
+ * block: the type name, ": " and the ID in double quotes. An ID that a connector block has, this one included:
+ * kErrorNameTaken (-223808); anything that is no connector block: kErrorNotFound (-223807). Both replace what the
+ * status held. */
+QZ_EXPORT void gxGetZEBConnectorBlockIDStringLength(tConfigHandle session, const char* configuration, u32* length,
+                                                    i32* status);
+QZ_EXPORT void gxGetZEBConnectorBlockID(tConfigHandle session, const char* configuration, char* id, i32* status);
+QZ_EXPORT void gxSetZEBConnectorBlockID(tConfigHandle session, const char* configuration, const char* id, i32* status);
+
+/* Values kept as given. A configuration that cannot be opened gives kErrorInconsistent (-223805) for the number. */
+QZ_EXPORT void gxGetZEBCarrierType(tConfigHandle session, const char* configuration, i32* type, i32* status);
+QZ_EXPORT void gxSetZEBCarrierType(tConfigHandle session, const char* configuration, i32 type, i32* status);
+QZ_EXPORT void gxGetZEBCarrierDigitizerConnectorNumber(tConfigHandle session, const char* configuration, u32* number,
+                                                       i32* status);
+QZ_EXPORT void gxSetZEBCarrierDigitizerConnectorNumber(tConfigHandle session, const char* configuration, u32 number,
+                                                       i32* status);
+
+/* A new module of the class in the slot, in place of what was there, which is deleted; `module` receives
+ * kGuidTextSize bytes. A slot beyond the last: kErrorNoSuchSlot (-223815); a module that does not fit:
+ * kErrorModuleDoesNotFit (-223818); either changes nothing. */
+QZ_EXPORT void gxAddZEBModule(tConfigHandle session, const char* configuration, const char* moduleClass, char* module,
+                              u32 slot, i32* status);
+/* Puts a placeholder, named by the slot's number from 1, in place of the module in the slot. An empty slot stays. */
+QZ_EXPORT void gxRemoveZEBModule(tConfigHandle session, const char* configuration, u32 slot, i32* status);
+/* The object in the slot, a placeholder's for an empty one; the empty text and kErrorNoSuchSlot (-223815) for a slot
+ * beyond the last. */
+QZ_EXPORT void gxGetZEBModuleGUID(tConfigHandle session, const char* configuration, u32 slot, char* object,
+                                  i32* status);
+/* The slot of the module; kErrorNotFound (-223807) when it is not in the connector block. */
+QZ_EXPORT void gxGetZEBModuleSlot(tConfigHandle session, const char* configuration, const char* module, u32* slot,
+                                  i32* status);
+
+/* The module classes that fit a kind of slot: those of that kind, then, for analog input and output and counters,
+ * the feed-through modules. */
+QZ_EXPORT void gxGetAIZEBModulesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetAIZEBModules(tConfigHandle session, char* classes, i32* status);
+QZ_EXPORT void gxGetAOZEBModulesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetAOZEBModules(tConfigHandle session, char* classes, i32* status);
+QZ_EXPORT void gxGetDIOZEBModulesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetDIOZEBModules(tConfigHandle session, char* classes, i32* status);
+QZ_EXPORT void gxGetCTRZEBModulesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetCTRZEBModules(tConfigHandle session, char* classes, i32* status);
+QZ_EXPORT void gxGetPowerZEBModulesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetPowerZEBModules(tConfigHandle session, char* classes, i32* status);
+QZ_EXPORT void gxGetFeedThroughZEBModulesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetFeedThroughZEBModules(tConfigHandle session, char* classes, i32* status);
+
+/* 1 in `overloaded` when the modules draw more than the power supply in the power slot supplies, else 0; an empty
+ * power slot is overloaded. A slot that is no power slot: kErrorNoSuchSlot (-223815); a module there that is no power
+ * supply: kErrorWrongKind (-223813). */
+QZ_EXPORT void gxCheckZEBPS9PowerOverload(tConfigHandle session, const char* configuration, u32 slot, u32* overloaded,
+                                          i32* status);
+/* 1 in `valid` when the module in the upper slot (8 to 15) and the one eight below form a valid pair of stages, else
+ * 0, also with an error: kErrorNoSuchSlot (-223815) for another slot, kErrorNoFirstStage (-223823) for a second stage
+ * without a first stage below, kErrorSingleStageInUpperSlot (-223822) for a single stage in an upper slot. */
+QZ_EXPORT void gxVerifyZEBDualStage(tConfigHandle session, const char* configuration, u32 slot, u32* valid,
+                                    i32* status);
+/* 1 when the module is the ZEB-PS9 power supply, else 0. */
+QZ_EXPORT void gxIsZEBPS9Module(tConfigHandle session, const char* module, u32* is, i32* status);
+/* The analog-input stages of a module class: 1 single stage, 2 second stage, 4 first stage. */
+QZ_EXPORT void gxGetZEBModuleAISupportCapabilities(tConfigHandle session, const char* moduleClass, u32* bits,
+                                                   i32* status);
+
 /* ---- Scales ---- */
 
 /* The custom scales that the process sees, as a GUID list in order of creation: the saved ones and its own temporary
@@ -646,6 +768,27 @@ QZ_EXPORT void gxGetAllTaskUIItemsStringLength(tConfigHandle session, u32* lengt
 QZ_EXPORT void gxGetAllTaskUIItems(tConfigHandle session, char* list, i32* status);
 QZ_EXPORT void gxGetAllChannelUIItemsStringLength(tConfigHandle session, u32* length, i32* status);
 QZ_EXPORT void gxGetAllChannelUIItems(tConfigHandle session, char* list, i32* status);
+
+/* ---- Tuners ----
+ * The Arb resource name of a tuner belongs to the tuner driver, which each call loads and hands the tuner: it keeps the
+ * name on the tuner's store object in the session's current storage, and the name is saved with the configuration. The
+ * driver writes the outputs itself, so with an error in the status, or when the device cannot be opened or the driver
+ * refuses, they are left as they were. A device that is no tuner gives kErrorWrongKind (-223813); a driver that
+ * cannot be loaded, or lacks the function, gives kErrorLibraryLoad (-52005). */
+QZ_EXPORT void gxGetTunerArbResourceNameStringLength(tConfigHandle session, const char* device, u32* length,
+                                                     i32* status);
+QZ_EXPORT void gxGetTunerArbResourceName(tConfigHandle session, const char* device, char* name, i32* status);
+QZ_EXPORT void gxSetTunerArbResourceName(tConfigHandle session, const char* device, const char* name, i32* status);
+
+/* ---- RADIQ signal analyzers ----
+ * The digitizer resource name of a RADIQ signal analyzer belongs to the RADIQ driver, and behaves as a tuner's Arb
+ * resource name does, with the RADIQ driver in place of the tuner driver. A device that is no RADIQ analyzer gives
+ * kErrorWrongKind (-223813). */
+QZ_EXPORT void gxGetRADIQDigitizerResourceNameStringLength(tConfigHandle session, const char* device, u32* length,
+                                                           i32* status);
+QZ_EXPORT void gxGetRADIQDigitizerResourceName(tConfigHandle session, const char* device, char* name, i32* status);
+QZ_EXPORT void gxSetRADIQDigitizerResourceName(tConfigHandle session, const char* device, const char* name,
+                                               i32* status);
 
 #ifdef __cplusplus
 }

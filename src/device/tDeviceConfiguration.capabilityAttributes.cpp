@@ -107,12 +107,18 @@ void tDeviceConfiguration::getDigitizerForDevice(const _GUID& device, _GUID& dig
     const _GUID classID = object.classGUID(status);
     const bool veldModule = isType(classID, kVELDModuleCLSID, status) != 0;
     if (veldModule && digitizesInsideChassis(object, status) != 0) return object.copyGUIDTo(digitizer, status);
-    // Seam: a VELD module's digitizer is recorded by its chassis configuration for the module's slot, and a ZEB
-    // module's by its connector block. Those areas do not answer yet, so the question is reported as work that cannot
-    // be done rather than answered with the module itself.
-    if (veldModule || isType(classID, kZEBModuleCLSID, status) != 0) {
+    // Seam: a VELD module's digitizer is recorded by its chassis configuration for the module's slot. That area does
+    // not answer yet, so the question is reported as work that cannot be done rather than answered with the module.
+    if (veldModule) {
       if (status.ok()) kUnit.raise(status, kErrorUnsupported);
       return;
+    }
+    // A ZEB module is digitized by what digitizes its connector block.
+    if (isType(classID, kZEBModuleCLSID, status) != 0) {
+      tZEBConfiguration& zeb = _session->zeb;
+      _GUID block = kNullGUID;
+      zeb.getConnectorBlockConfigGUIDFromZEBModule(device, block, status);
+      return zeb.getZEBConnectorBlockDigitizer(block, digitizer, status);
     }
     object.copyGUIDTo(digitizer, status);
   });

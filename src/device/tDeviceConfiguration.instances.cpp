@@ -9,6 +9,7 @@
 #include "device/deviceAttributes.h"
 #include "session/tTrelConfigurationImpl.h"
 #include "store/storeHelpers.h"
+#include "zeb/zebSlots.h"
 
 namespace nQZORVEX100 {
 
@@ -101,16 +102,28 @@ void tDeviceConfiguration::clearLinksOfOtherAreas(const _GUID& device, tStatus2&
   guarded(status, [&] {
     // A bus lets the device go through its own member, so that the cable's list stays as that area keeps it.
     for (const _GUID& bus : busesHoldingDevice(device, status)) removeDeviceFromLYNTBus(bus, device, status);
-    // Seam: VELD chassis keep the device as communicator, cabled device, digitizer or module of a slot; connector
-    // blocks as their digitizer. Each slot must get a placeholder through its own area, and those areas are not built
-    // yet. While none of their objects exists there is nothing to clear; once one does, the work cannot be done here,
-    // and that is reported rather than passed over. (Sensor records are children of the device and go with it.)
+    // Seam: VELD chassis keep the device as communicator, cabled device, digitizer or module of a slot. Each slot must
+    // get a placeholder through its own area, and that area is not built yet. While none of its objects exists there
+    // is nothing to clear; once one does, the work cannot be done here, and that is reported rather than passed over.
+    // (Sensor records are children of the device and go with it.)
     const IksvStorageEZPtr current = _session->currentStorage();
-    for (const _GUID& linking : {kVELDChassisConfigurationCLSID, kCarrierConfigurationCLSID}) {
-      std::vector<_GUID> found;
-      runQuery(current, linking, {}, found, status);
-      if (status.ok() && !found.empty()) return kUnit.raise(status, kErrorUnsupported);
+    std::vector<_GUID> chassis;
+    runQuery(current, kVELDChassisConfigurationCLSID, {}, chassis, status);
+    if (status.ok() && !chassis.empty()) return kUnit.raise(status, kErrorUnsupported);
+
+    // A connector block that the device digitizes gets a placeholder for none, and one that holds it as a module an
+    // empty slot, so that the later slots keep their places.
+    tZEBConfiguration& zeb = _session->zeb;
+    std::vector<_GUID> blocks;
+    zeb.getSavedZEBConnectorBlocks(blocks, status);
+    for (const _GUID& block : blocks) {
+      _GUID digitizer = kNullGUID;
+      zeb.getZEBConnectorBlockDigitizer(block, digitizer, status);
+      if (digitizer != device || !status.ok()) continue;
+      const IksvObjectEZPtr none = current.create(kEmptySlotCLSID, status);
+      zeb.setZEBConnectorBlockDigitizer(block, none.guid(status), status);
     }
+    nZEB::emptySlotOfModule(*_session, device, status);
   });
 }
 

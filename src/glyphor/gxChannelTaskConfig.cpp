@@ -97,7 +97,7 @@ void gxGetTaskUIItemFromName(tConfigHandle session, const char* name, char* item
 void gxGetAllTaskUIItemsStringLength(tConfigHandle session, u32* length, i32* status) {
   frame(session, status, {length}, [&](tCall& call) {
     call.putGuidListLength(allItems(call, &tChannelTaskUIConfiguration::getAllTaskUIItems), length,
-                           kShortGuidListEntrySize);
+                           kCompactGuidListEntrySize);
   });
 }
 
@@ -109,7 +109,7 @@ void gxGetAllTaskUIItems(tConfigHandle session, char* list, i32* status) {
 void gxGetAllChannelUIItemsStringLength(tConfigHandle session, u32* length, i32* status) {
   frame(session, status, {length}, [&](tCall& call) {
     call.putGuidListLength(allItems(call, &tChannelTaskUIConfiguration::getAllChannelUIItems), length,
-                           kShortGuidListEntrySize);
+                           kCompactGuidListEntrySize);
   });
 }
 

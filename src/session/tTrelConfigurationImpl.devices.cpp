@@ -27,20 +27,27 @@ void tTrelConfigurationImpl::destroyTemporaryPhantomChassis(tStatus2& status) {
   guarded(status, [&] {
     const IksvStorageEZPtr current = currentStorage();
     const auto temporary = {tCondition(kPhantomAttribute, 1U), tCondition(kTemporaryPhantomAttribute, 1U)};
-    std::vector<_GUID> found;
-    for (const _GUID& classID : {kVELDChassisCLSID, kZEBCarrierCLSID}) {
-      std::vector<_GUID> ofClass;
-      runQuery(current, classID, temporary, ofClass, status);
-      found.insert(found.end(), ofClass.begin(), ofClass.end());
+    // Seam: removing a VELD or compact chassis takes its configuration and its slots with it, and that belongs to the
+    // chassis areas, which do not remove anything yet. Until they do, a temporary chassis is reported as work that
+    // could not be done rather than passed over.
+    const auto reportChassis = [&](const IksvStorageEZPtr& storage, const _GUID& classID) {
+      std::vector<_GUID> found;
+      runQuery(storage, classID, temporary, found, status);
+      if (status.ok() && !found.empty()) kUnit.raise(status, kErrorUnsupported);
+    };
+    reportChassis(current, kVELDChassisCLSID);
+
+    std::vector<_GUID> carriers;
+    runQuery(current, kZEBCarrierCLSID, temporary, carriers, status);
+    for (const _GUID& carrier : carriers) {
+      // A carrier that belongs to no connector block is a product like any other, and goes with those.
+      _GUID configuration = kNullGUID;
+      zeb.getConnectorBlockConfigGUIDFromConnectorBlock(carrier, configuration, status);
+      if (configuration != kNullGUID) zeb.removeZEBConnectorBlock(configuration, status);
     }
+
     // Compact chassis live in the primary storage, whatever the current one is.
-    std::vector<_GUID> compact;
-    runQuery(_primary, kKVORChassisCLSID, temporary, compact, status);
-    found.insert(found.end(), compact.begin(), compact.end());
-    // Seam: removing a chassis or a connector block takes its configuration and its slots with it, and that belongs
-    // to the chassis and carrier areas, which do not remove anything yet. Until they do, a temporary chassis is
-    // reported as work that could not be done rather than passed over.
-    if (status.ok() && !found.empty()) kUnit.raise(status, kErrorUnsupported);
+    reportChassis(_primary, kKVORChassisCLSID);
   });
 }
 

@@ -183,14 +183,12 @@ TEST(CapabilityAttributes, ADeviceDigitizesForItselfUnlessItsChassisOrBlockDoes)
     EXPECT_EQ(outcomeOf(devices, &tDeviceConfiguration::getDigitizerForDevice, c.device, digitizer), c.outcome);
     EXPECT_EQ(digitizer, c.digitizer);
   }
-  // A module whose chassis or connector block digitizes for it is not answered with the module itself.
-  for (const _GUID& classID : {kVELDM7A, kZEBAI1}) {
-    _GUID digitizer = kNullGUID;
-    tStatus2 status;
-    devices.getDigitizerForDevice(makeDevice(*session, classID), digitizer, status);
-    EXPECT_EQ(status.code(), kErrorUnsupported);
-    EXPECT_EQ(digitizer, kNullGUID);
-  }
+  // A module whose chassis digitizes for it is not answered with the module itself.
+  _GUID digitizer = kNullGUID;
+  tStatus2 status;
+  devices.getDigitizerForDevice(makeDevice(*session, kVELDM7A), digitizer, status);
+  EXPECT_EQ(status.code(), kErrorUnsupported);
+  EXPECT_EQ(digitizer, kNullGUID);
 }
 
 TEST(CapabilityAttributes, MarkingTheDriverUnloadedPassesOverAMissingDevice) {

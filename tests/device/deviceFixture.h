@@ -59,10 +59,11 @@ std::string sharedFolderWith(const std::filesystem::path& source, std::initializ
 _GUID makeDevice(tTrelConfiguration& session, const _GUID& classID, const std::u16string& identifier = {});
 
 // What `member(arguments..., status)` leaves in the status of a fresh one, as "code" or "code file:line".
-template <typename Member, typename... Arguments>
-std::string outcomeOf(tDeviceConfiguration& devices, Member member, Arguments&&... arguments) {
+// `area` is the session's object of any area.
+template <typename Area, typename Member, typename... Arguments>
+std::string outcomeOf(Area& area, Member member, Arguments&&... arguments) {
   tStatus2 status;
-  (devices.*member)(std::forward<Arguments>(arguments)..., status);
+  (area.*member)(std::forward<Arguments>(arguments)..., status);
   return originOf(status);
 }
 

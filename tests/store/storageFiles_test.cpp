@@ -86,6 +86,29 @@ TEST(StorageFiles, RefusesADamagedForeignOrNewerFileAndLeavesItAsItWas) {
   EXPECT_TRUE(openStorage(offlineURL(sound)));
 }
 
+// Values are read when they are first asked for, so a value that is damaged is met then, not when the file opens.
+TEST(StorageFiles, RefusesToReadADamagedValueAndLeavesTheFileAsItWas) {
+  const fs::path file = scratchDirectory() / "damaged value.db";
+  fs::copy_file(soundStorage(), file);
+  // No list of references can be one byte long.
+  runSQL(file, "UPDATE attributes SET value = x'01'");
+  const std::string before = readFile(file);
+
+  testing::internal::CaptureStderr();
+  tStatus2 status;
+  {
+    const IksvStorageEZPtr storage = openStorage(offlineURL(file));
+    const std::vector<_GUID> devices = storage.runQuery(kKetra16, {}, status);
+    ASSERT_EQ(devices.size(), 20u);
+    storage.open(devices[0], status).get(kSubObjects, status);
+  }
+  const std::string trace = testing::internal::GetCapturedStderr();
+
+  EXPECT_LT(status.code(), 0);
+  EXPECT_THAT(trace, testing::HasSubstr(file.string() + ": is damaged"));
+  EXPECT_EQ(readFile(file), before);
+}
+
 constexpr nQZPlatform::tTextAttribute kLargeText{0xB8C00102};
 
 QZ_PROCESS(CommitsOnceTheFileMayGrow) {

@@ -505,5 +505,53 @@ TEST(Storage, ServesOneConfigurationToSeveralThreadsAtOnce) {
   EXPECT_EQ(openStorage().open(committed.guid(status), status).get(kNumber, status), 7u);
 }
 
+// A storage opened afresh reads the values of its objects when they are first asked for, so threads that read them at
+// once, while another commits, meet there.
+TEST(Storage, ReadsAStorageOpenedAfreshFromSeveralThreadsAtOnce) {
+  const std::u16string url = offlineURL(scratchDirectory() / "afresh.db");
+  constexpr u32 kObjects = 600;
+  std::vector<_GUID> objects;
+  {
+    const IksvStorageEZPtr writer = openStorage(url);
+    tStatus2 status;
+    for (u32 i = 0; i < kObjects; ++i) {
+      const IksvObjectEZPtr object = writer.create(kChangeCounterCLSID, status);
+      object.set(kNumber, i, status);
+      objects.push_back(object.guid(status));
+    }
+    writer.commit(status);
+    ASSERT_TRUE(status.ok());
+  }
+
+  const IksvStorageEZPtr storage = openStorage(url);
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (u32 t = 0; t < 3; ++t) {
+    threads.emplace_back([&, t] {
+      tStatus2 status;
+      // Each starts somewhere else.
+      for (u32 i = 0; i < kObjects; ++i) {
+        const u32 at = (i + t * kObjects / 3) % kObjects;
+        if (storage.open(objects[at], status).get(kNumber, status) != at) ++failures;
+      }
+      if (storage.runQuery(kChangeCounterCLSID, {{kNumber, 5u + t}}, status) != std::vector<_GUID>{objects[5 + t]}) {
+        ++failures;
+      }
+      if (!status.ok()) ++failures;
+    });
+  }
+  threads.emplace_back([&] {
+    const IksvStorageEZPtr other = openStorage(url);
+    tStatus2 status;
+    for (u32 i = 0; i < 20; ++i) {
+      other.create(kChangeCounterCLSID, status).set(kNumber, kObjects + i, status);
+      other.commit(status);
+    }
+    if (!status.ok()) ++failures;
+  });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures, 0);
+}
+
 }  // namespace
 }  // namespace nQZTest

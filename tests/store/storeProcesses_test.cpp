@@ -151,6 +151,50 @@ TEST(StoreProcesses, TellsTheSecondOfTwoProcessesThatReplaceOneList) {
   EXPECT_EQ(openStorage().open(chassis.guid(status), status).get(kMembers, status).size(), 0u);
 }
 
+// Changes, in one commit, objects that the parent has read and objects that it has not.
+QZ_PROCESS(ChangesWhatAnotherProcessReads) {
+  const IksvStorageEZPtr storage = openStorage(offlineURL(arguments[0]));
+  tStatus2 status;
+  const std::vector<_GUID> objects = storage.runQuery(kChangeCounterCLSID, {}, status);
+  ASSERT_EQ(objects.size(), 600u);
+  storage.open(objects[1], status).set(kNumber, 1000u, status);
+  storage.open(objects[599], status).set(kNumber, 1000u, status);
+  storage.destroy(objects[2], status);
+  storage.commit(status);
+  EXPECT_TRUE(status.ok()) << status.code();
+}
+
+TEST(StoreProcesses, ReadsWhatAnotherProcessCommittedSinceItOpenedTheStorage) {
+  const std::filesystem::path file = scratchDirectory() / "read.db";
+  std::vector<_GUID> objects;
+  {
+    const IksvStorageEZPtr writer = openStorage(offlineURL(file));
+    tStatus2 status;
+    for (u32 i = 0; i < 600; ++i) {
+      const IksvObjectEZPtr object = writer.create(kChangeCounterCLSID, status);
+      object.set(kNumber, i, status);
+      objects.push_back(object.guid(status));
+    }
+    writer.commit(status);
+    ASSERT_TRUE(status.ok());
+  }
+
+  // Opened afresh, this process has read one value, and so some of the objects, before the other commits.
+  const IksvStorageEZPtr storage = openStorage(offlineURL(file));
+  tStatus2 status;
+  EXPECT_EQ(storage.open(objects[0], status).get(kNumber, status), 0u);
+  ASSERT_TRUE(succeedsInNewProcess(ChangesWhatAnotherProcessReads, {file.string()}));
+
+  EXPECT_EQ(storage.open(objects[599], status).get(kNumber, status), 1000u);
+  EXPECT_EQ(storage.open(objects[1], status).get(kNumber, status), 1000u);
+  EXPECT_FALSE(storage.tryOpen(objects[2], status));
+  EXPECT_EQ(storage.runQuery(kChangeCounterCLSID, {{kNumber, 1000u}}, status),
+            (std::vector<_GUID>{objects[1], objects[599]}));
+  EXPECT_EQ(storage.runQuery(kChangeCounterCLSID, {{kNumber, 300u}}, status), std::vector<_GUID>{objects[300]});
+  EXPECT_EQ(storage.runQuery(kChangeCounterCLSID, {}, status).size(), 599u);
+  EXPECT_TRUE(status.ok()) << status.code();
+}
+
 // Counts the commits that it hears of.
 class tCommitCounter final : public IksvStorageObserver {
  public:

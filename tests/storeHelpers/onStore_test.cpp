@@ -9,6 +9,7 @@
 #include "store/classes.h"
 #include "store/storeHelpers.h"
 #include "store/storeLoader.h"
+#include "store/tSlotList.h"
 #include "support/testing.h"
 
 namespace nQZORVEX100 {
@@ -20,6 +21,7 @@ using testing::IsEmpty;
 constexpr _GUID kKetra16CLSID = guid("AF8FA9EB-77DC-50B2-B37A-70874B86BA19");
 constexpr _GUID kPhysicalChannelCLSID = guid("25264738-9172-3FF7-0B02-840CE5045975");
 constexpr tAttribute<nQZPlatform::tBytes> kChangeNumberAttribute{0xE2C00028};
+constexpr tErrorUnit kUnit{"slotListTest"};
 
 class OnStore : public testing::Test {
  protected:
@@ -188,6 +190,44 @@ TEST_F(OnStore, OpensTheLocalConfiguration) {
   EXPECT_EQ(storage.url(status), u"127.0.0.1");
   postToDeviceLoader(storage, {1, 2, 3}, status);
   EXPECT_EQ(status.code(), 0);
+}
+
+TEST_F(OnStore, SlotListKeepsItsPlacesAndWritesWhole) {
+  const IksvObjectEZPtr configuration = storage.create(kCarrierConfigurationCLSID, status);
+  const IksvObjectEZPtr first = tSlotList::makePlaceholder(storage, configuration, status);
+  const IksvObjectEZPtr second = tSlotList::makePlaceholder(storage, configuration, status);
+  // A slot list is read as devices: an object of another class in it is no slot.
+  const IksvObjectEZPtr stray = storage.create(kCarrierConfigurationCLSID, status);
+  setObjectListAttribute(configuration, kChildrenAttribute, {first, stray, second}, status);
+  ASSERT_EQ(status.code(), 0);
+
+  tSlotList slots = tSlotList::read(configuration, kChildrenAttribute, status);
+  ASSERT_EQ(slots.size(), 2U);
+  EXPECT_TRUE(slots.isEmpty(0, status) && slots.isEmpty(1, status));
+  EXPECT_FALSE(slots.isEmpty(2, status));
+  EXPECT_EQ(slots.at(1, status, {kUnit, 7}).guid(status), second.guid(status));
+  const auto guids = [&](const tObjectList& objects) {
+    std::vector<_GUID> ids;
+    for (const IksvObjectEZPtr& object : objects) ids.push_back(object.guid(status));
+    return ids;
+  };
+  EXPECT_THAT(guids(first.get(kParentsAttribute, status)), ElementsAre(configuration.guid(status)));
+  EXPECT_EQ(first.get(kInstanceInUseAttribute, status), 1);
+
+  const IksvObjectEZPtr module = device(u"Dev1");
+  slots.put(1, module);
+  slots.put(2, module);
+  EXPECT_EQ(slots.find(module.guid(status), status), std::optional<u32>(1));
+  slots.write(configuration, {kChildrenAttribute, kParentsAttribute}, status);
+  const std::vector<_GUID> written = {first.guid(status), module.guid(status)};
+  EXPECT_EQ(guids(configuration.get(kChildrenAttribute, status)), written);
+  EXPECT_EQ(guids(configuration.get(kParentsAttribute, status)), written);
+  EXPECT_FALSE(slots.isEmpty(1, status));
+  ASSERT_EQ(status.code(), 0);
+
+  EXPECT_FALSE(slots.at(2, status, {kUnit, 7}));
+  EXPECT_EQ(status.code(), kErrorNoSuchSlot);
+  EXPECT_EQ(status.line(), 7U);
 }
 
 }  // namespace

@@ -63,8 +63,10 @@ enum {
   kErrorAddressOutOfRange = -223833,   /* a chassis address is 32 or more */
 
   /* Carriers and sensors */
-  kErrorMalformedTEDS = -200753,    /* the bit stream is not a valid data sheet */
-  kErrorModuleDoesNotFit = -223818, /* the slot does not take that kind of module */
+  kErrorMalformedTEDS = -200753,          /* the bit stream is not a valid data sheet */
+  kErrorModuleDoesNotFit = -223818,       /* the slot does not take that kind of module */
+  kErrorSingleStageInUpperSlot = -223822, /* a single-stage module sits in an upper slot */
+  kErrorNoFirstStage = -223823,           /* a second stage has no first stage in the slot below */
 
   /* Scales */
   kErrorScaleNameTaken = -200356,    /* another scale has the name */

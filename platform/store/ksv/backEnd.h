@@ -60,15 +60,13 @@ struct tEntry {
   u64 revision = 0;
 };
 
-// Takes what a storage holds, for a mirror that starts: first every object in order of creation, then the values of
-// each object, the objects again in that order. Nothing is kept in between, since a large storage would be held twice.
+// Takes the objects of a storage, for a mirror that starts, in order of creation. Their values are not read then:
+// a large storage holds many times more values than objects, and most of them are never asked for.
 class tLoader {
  public:
   // Comes first: how many objects follow.
   virtual void expect(size_t objects) = 0;
   virtual void object(const _GUID& id, const _GUID& classID, u64 sequence) = 0;
-  // Of the object with that sequence, which came before.
-  virtual void value(u64 sequence, tEntry entry) = 0;
 
  protected:
   ~tLoader() = default;
@@ -80,9 +78,14 @@ class tBackEnd {
 
   // Names the storage among all that the machine may open, for the block of shared memory that carries its revision.
   virtual std::string identity() const = 0;
-  // Hands everything to `loader` and gives the revision that it has reached. On a failure the loader has been handed
-  // part of it.
+  // Hands every object to `loader` and gives the revision that it has reached. On a failure the loader has been
+  // handed part of them.
   virtual HRESULT load(tLoader& loader, u64& revision) = 0;
+  // The stored values of the objects with these sequences, each by attribute, and in `caughtUp` the commits after
+  // `revision`, all read at one moment: so the values are those of the newest of those commits. An object that is
+  // gone has none.
+  virtual HRESULT valuesOf(u64 revision, const std::vector<u64>& sequences, std::vector<tCommitted>& caughtUp,
+                           std::vector<std::vector<tEntry>>& values) = 0;
   // The commits after `revision`, oldest first.
   virtual HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) = 0;
   // Applies the steps as one commit. `caughtUp` gets the commits after `revision` that came before it, and `mine` what

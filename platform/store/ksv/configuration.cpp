@@ -106,6 +106,38 @@ bool tConfiguration::look(const _GUID& id, tView& view, bool withPending) const 
   return false;
 }
 
+bool tConfiguration::hasValues(const tView& view) { return view.record == nullptr || view.record->loaded; }
+
+std::vector<_GUID> tConfiguration::withoutValues(const _GUID& id) const {
+  std::vector<_GUID> missing;
+  std::set<_GUID> seen;
+  std::vector<_GUID> next{id};
+  while (!next.empty()) {
+    const _GUID at = next.back();
+    next.pop_back();
+    tView view;
+    if (!seen.insert(at).second || !look(at, view) || view.node != nullptr) continue;
+    if (!hasValues(view)) {
+      missing.push_back(at);
+      continue;
+    }
+    // What a copy copies too: the objects that this one owns.
+    std::set<u32> attributes;
+    if (view.record != nullptr) {
+      for (const auto& entry : view.record->entries) attributes.insert(entry.attribute);
+    }
+    if (view.pending != nullptr) {
+      for (const auto& [attribute, value] : view.pending->values) attributes.insert(attribute);
+    }
+    for (const u32 attribute : attributes) {
+      if (!classes().owns(view.classID, attribute)) continue;
+      const tList owned = referencesIn(valueOf(view, attribute));
+      next.insert(next.end(), owned.begin(), owned.end());
+    }
+  }
+  return missing;
+}
+
 bool tConfiguration::exists(const _GUID& id, bool withPending) const {
   tView view;
   return look(id, view, withPending);
@@ -140,21 +172,36 @@ tValue tConfiguration::valueOf(const tView& view, u32 attribute) const {
     return classes().defaultValue(view.node->classID, attribute);
   }
 
-  const tPendingValue* pending = nullptr;
-  if (view.pending != nullptr) {
-    const auto found = view.pending->values.find(attribute);
-    if (found != view.pending->values.end()) pending = &found->second;
+  const tPendingValue* pending = pendingValue(view, attribute);
+  if (pending == nullptr || kind != tKind::kList) {
+    if (const tValue* stored = storedValue(view, attribute)) return *stored;
+    return classes().defaultValue(view.classID, attribute);
   }
   tValue value;
-  if (pending != nullptr && pending->whole) {
+  if (pending->whole) {
     value = *pending->whole;
   } else if (const tMirror::tEntry* entry = view.record != nullptr ? view.record->find(attribute) : nullptr) {
     value = entry->value;
   } else {
     value = classes().defaultValue(view.classID, attribute);
   }
-  if (pending != nullptr && kind == tKind::kList) applyListSteps(value, pending->listSteps);
+  applyListSteps(value, pending->listSteps);
   return value;
+}
+
+const tConfiguration::tPendingValue* tConfiguration::pendingValue(const tView& view, u32 attribute) {
+  if (view.pending == nullptr) return nullptr;
+  const auto found = view.pending->values.find(attribute);
+  return found != view.pending->values.end() ? &found->second : nullptr;
+}
+
+const tValue* tConfiguration::storedValue(const tView& view, u32 attribute) {
+  if (view.node != nullptr) return nullptr;
+  const tPendingValue* pending = pendingValue(view, attribute);
+  if (pending != nullptr && pending->whole) return &*pending->whole;
+  if (pending != nullptr && kindOf(attribute) == tKind::kList) return nullptr;
+  const tMirror::tEntry* entry = view.record != nullptr ? view.record->find(attribute) : nullptr;
+  return entry != nullptr ? &entry->value : nullptr;
 }
 
 std::optional<_GUID> tConfiguration::classOf(const _GUID& id) {
@@ -172,18 +219,27 @@ HRESULT tConfiguration::read(const _GUID& id, tKSVAttributeID attribute, tKind k
   return guarded([&] {
     _mirror->refresh();
     tValue value;
-    {
-      const tReading reading(*this);
-      std::shared_lock data(_mirror->data());
-      tView view;
-      if (!look(id, view, reading.withPending)) return kKSVNoSuchObject;
-      value = valueOf(view, attribute);
-      // What was deleted is out of every reference and list.
-      const auto gone = [&](const _GUID& member) { return !exists(member, reading.withPending); };
-      if (auto* reference = std::get_if<tReference>(&value); reference != nullptr && gone(reference->id)) {
-        reference->id = {};
+    for (;;) {
+      {
+        const tReading reading(*this);
+        std::shared_lock data(_mirror->data());
+        tView view;
+        if (!look(id, view, reading.withPending)) return kKSVNoSuchObject;
+        if (hasValues(view)) {
+          // Most reads are of a value that lies there as it is, which is handed over without a copy.
+          const tValue* stored = storedValue(view, attribute);
+          if (stored != nullptr && kind != tKind::kReference && kind != tKind::kList) return use(*stored);
+          value = valueOf(view, attribute);
+          // What was deleted is out of every reference and list.
+          const auto gone = [&](const _GUID& member) { return !exists(member, reading.withPending); };
+          if (auto* reference = std::get_if<tReference>(&value); reference != nullptr && gone(reference->id)) {
+            reference->id = {};
+          }
+          if (auto* list = std::get_if<tList>(&value)) std::erase_if(*list, gone);
+          break;
+        }
       }
-      if (auto* list = std::get_if<tList>(&value)) std::erase_if(*list, gone);
+      if (const HRESULT loaded = _mirror->load({id}); loaded < 0) return loaded;
     }
     return use(value);
   });
@@ -193,6 +249,10 @@ HRESULT tConfiguration::write(const _GUID& id, tKSVAttributeID attribute, tKind 
   if (kindOf(attribute) != kind) return E_INVALIDARG;
   return guarded([&] {
     _mirror->refresh();
+    // A list keeps the revision of what it replaces, which comes with the values.
+    if (kind == tKind::kList) {
+      if (const HRESULT loaded = _mirror->load({id}); loaded < 0) return loaded;
+    }
     std::lock_guard lock(_lock);
     std::shared_lock data(_mirror->data());
     tView view;
@@ -214,6 +274,7 @@ HRESULT tConfiguration::addToList(const _GUID& id, tKSVAttributeID attribute, co
   if (kindOf(attribute) != tKind::kList) return E_INVALIDARG;
   return guarded([&] {
     _mirror->refresh();
+    if (const HRESULT loaded = _mirror->load({id}); loaded < 0) return loaded;
     std::lock_guard lock(_lock);
     std::shared_lock data(_mirror->data());
     tView view;
@@ -236,6 +297,7 @@ HRESULT tConfiguration::removeFromList(const _GUID& id, tKSVAttributeID attribut
   if (kindOf(attribute) != tKind::kList) return E_INVALIDARG;
   return guarded([&] {
     _mirror->refresh();
+    if (const HRESULT loaded = _mirror->load({id}); loaded < 0) return loaded;
     std::lock_guard lock(_lock);
     std::shared_lock data(_mirror->data());
     tView view;
@@ -324,12 +386,21 @@ _GUID tConfiguration::copyFrom(const _GUID& id, std::map<_GUID, _GUID>& copies) 
 HRESULT tConfiguration::copyObject(const _GUID& id, _GUID& copy) {
   return guarded([&] {
     _mirror->refresh();
-    std::lock_guard lock(_lock);
-    std::shared_lock data(_mirror->data());
-    if (!exists(id)) return kKSVNoSuchObject;
-    std::map<_GUID, _GUID> copies;
-    copy = copyFrom(id, copies);
-    return S_OK;
+    for (;;) {
+      std::vector<_GUID> missing;
+      {
+        std::lock_guard lock(_lock);
+        std::shared_lock data(_mirror->data());
+        if (!exists(id)) return kKSVNoSuchObject;
+        missing = withoutValues(id);
+        if (missing.empty()) {
+          std::map<_GUID, _GUID> copies;
+          copy = copyFrom(id, copies);
+          return S_OK;
+        }
+      }
+      if (const HRESULT loaded = _mirror->load(missing); loaded < 0) return loaded;
+    }
   });
 }
 
@@ -485,6 +556,18 @@ HRESULT tConfiguration::matches(tQuery& query, std::vector<_GUID>& found) {
   const std::vector<_GUID>& family = query.derived ? info->family : only;
 
   _mirror->refresh();
+  for (;;) {
+    std::vector<_GUID> missing;
+    if (const HRESULT result = matchesAsLoaded(query, family, found, missing); result < 0 || missing.empty()) {
+      return result;
+    }
+    if (const HRESULT loaded = _mirror->load(missing); loaded < 0) return loaded;
+  }
+}
+
+HRESULT tConfiguration::matchesAsLoaded(tQuery& query, const std::vector<_GUID>& family, std::vector<_GUID>& found,
+                                        std::vector<_GUID>& missing) {
+  found.clear();
   const tReading reading(*this);
   std::shared_lock data(_mirror->data());
   std::vector<std::pair<u64, _GUID>> candidates;
@@ -508,6 +591,14 @@ HRESULT tConfiguration::matches(tQuery& query, std::vector<_GUID>& found) {
         candidates.emplace_back(~u64{0}, id);
       }
     }
+  }
+  // The conditions need the values of every candidate, so those not loaded yet are read in one batch first.
+  if (!unconditional) {
+    for (const auto& [sequence, id] : candidates) {
+      tView view;
+      if (look(id, view, reading.withPending) && !hasValues(view)) missing.push_back(id);
+    }
+    if (!missing.empty()) return S_OK;
   }
   for (const auto& [sequence, id] : candidates) {
     tView view;

@@ -60,7 +60,8 @@ class tConfiguration final : public IksvConfiguration,
   std::optional<_GUID> classOf(const _GUID& id);
   // Whether the object is one of the catalogue's, which nobody may change.
   bool isReadOnly(const _GUID& id) const { return classes().node(id) != nullptr; }
-  // Calls `use` with the value as this configuration sees it; references to objects that are gone left out.
+  // Calls `use` with the value as this configuration sees it; references to objects that are gone left out. `use` may
+  // run with the mirror's data held, so it only copies the value out and never calls the configuration.
   HRESULT read(const _GUID& id, tKSVAttributeID attribute, tKind kind,
                const std::function<HRESULT(const tValue&)>& use);
   HRESULT write(const _GUID& id, tKSVAttributeID attribute, tKind kind, tValue value);
@@ -113,7 +114,15 @@ class tConfiguration final : public IksvConfiguration,
 
   // A reader that holds no lock passes withPending false, and then nothing here touches the pending changes.
   bool look(const _GUID& id, tView& view, bool withPending = true) const;
+  // Whether valueOf may look at the view: the committed values of an object are loaded when it is first read. A reader
+  // that finds them missing lets go of its locks, has the mirror load them, and looks again.
+  static bool hasValues(const tView& view);
+  // The object and what it owns, as far as it can tell, whose values are not loaded yet.
+  std::vector<_GUID> withoutValues(const _GUID& id) const;
   tValue valueOf(const tView& view, u32 attribute) const;
+  static const tPendingValue* pendingValue(const tView& view, u32 attribute);
+  // The value as it is held, pending or committed, where no list steps apply to it; else nothing.
+  static const tValue* storedValue(const tView& view, u32 attribute);
   bool exists(const _GUID& id, bool withPending = true) const;
   // The place for the object's changes. Any change is made through it, with _lock held.
   tPendingObject& pendingOf(const _GUID& id);
@@ -122,6 +131,9 @@ class tConfiguration final : public IksvConfiguration,
   _GUID createFrom(const tNode& node, bool copyValues);
   _GUID copyFrom(const _GUID& id, std::map<_GUID, _GUID>& copies);
   HRESULT matches(tQuery& query, std::vector<_GUID>& found);
+  // Gives in `missing` the candidates whose values the conditions need and are not loaded, and then finds nothing.
+  HRESULT matchesAsLoaded(tQuery& query, const std::vector<_GUID>& family, std::vector<_GUID>& found,
+                          std::vector<_GUID>& missing);
   void deliver(const std::vector<tBlock>& blocks);
 
   std::atomic<u32> _references{0};

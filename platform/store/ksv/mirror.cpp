@@ -33,6 +33,9 @@ void futexWake(std::atomic<u32>& word) {
 constexpr std::chrono::milliseconds kPollWithoutSharedMemory{20};
 // A wake is never lost, but a thread that waits for one looks again after this, whatever happens.
 constexpr std::chrono::milliseconds kLongestSleep{1000};
+// The most objects whose values are read in one batch: enough that a listing pays one transaction for many objects,
+// few enough that reading one object stays cheap.
+constexpr size_t kLoadTogether = 256;
 
 std::mutex gMirrorsLock;
 std::map<std::string, std::weak_ptr<tMirror>>& mirrors() {
@@ -81,15 +84,11 @@ tMirror::~tMirror() {
 HRESULT tMirror::start() {
   _shared = static_cast<tShared*>(nQZPlatform::openSharedMemory("ksv-" + _backEnd->identity(), sizeof(tShared)));
 
-  // Both passes come in the order of creation, so the values find their objects by walking along.
   class tFromBackEnd final : public tLoader {
    public:
     explicit tFromBackEnd(tMirror& mirror) : _mirror(mirror) {}
 
-    void expect(size_t objects) override {
-      _mirror._records.reserve(objects);
-      _inOrder.reserve(objects);
-    }
+    void expect(size_t objects) override { _mirror._records.reserve(objects); }
 
     void object(const _GUID& id, const _GUID& classID, u64 sequence) override {
       tRecord& record = _mirror._records[id];
@@ -101,21 +100,12 @@ HRESULT tMirror::start() {
       }
       // The objects come in order of creation.
       _ofLastClass->emplace_back(sequence, id);
-      _inOrder.push_back(&record);
-    }
-
-    void value(u64 sequence, tEntry entry) override {
-      while (_next < _inOrder.size() && _inOrder[_next]->sequence < sequence) ++_next;
-      if (_next == _inOrder.size() || _inOrder[_next]->sequence != sequence) return;
-      _inOrder[_next]->entries.push_back(std::move(entry));
     }
 
    private:
     tMirror& _mirror;
     _GUID _lastClass{};
     tClassIndex* _ofLastClass = nullptr;
-    std::vector<tRecord*> _inOrder;
-    size_t _next = 0;
   };
 
   tFromBackEnd loader(*this);
@@ -161,6 +151,8 @@ void tMirror::take(const tCommitted& commit, bool announce) {
       tRecord& record = _records[created.id];
       record.classID = created.classID;
       record.sequence = created.sequence;
+      // A new object has no values but those of this commit and later ones.
+      record.loaded = true;
       tClassIndex& index = _byClass[created.classID];
       // Newer objects come last, so this is an append.
       index.emplace(std::upper_bound(index.begin(), index.end(), std::pair(created.sequence, created.id)),
@@ -170,6 +162,11 @@ void tMirror::take(const tCommitted& commit, bool announce) {
     for (const auto& write : commit.writes) {
       const auto found = _records.find(write.object);
       if (found == _records.end()) continue;
+      if (announced.insert(write.object).second) {
+        events.push_back({IksvStorageObserver::kChanged, write.object, found->second.classID});
+      }
+      // The values of an object not loaded yet are read when it is, and then they include this write.
+      if (!found->second.loaded) continue;
       auto& entries = found->second.entries;
       const auto place = std::lower_bound(entries.begin(), entries.end(), write.attribute,
                                           [](const tEntry& entry, u32 wanted) { return entry.attribute < wanted; });
@@ -178,9 +175,6 @@ void tMirror::take(const tCommitted& commit, bool announce) {
         place->revision = commit.revision;
       } else {
         entries.insert(place, {write.attribute, write.value, commit.revision});
-      }
-      if (announced.insert(write.object).second) {
-        events.push_back({IksvStorageObserver::kChanged, write.object, found->second.classID});
       }
     }
     // Each index of a class is rewritten once, however many of its objects go.
@@ -204,6 +198,57 @@ void tMirror::take(const tCommitted& commit, bool announce) {
     _queue.push_back(std::move(events));
   }
   wake();
+}
+
+HRESULT tMirror::load(const std::vector<_GUID>& ids) {
+  {
+    // Most often all of them are loaded, and then the back end, and a commit that holds it, are not waited for.
+    std::shared_lock data(_data);
+    if (std::all_of(ids.begin(), ids.end(), [&](const _GUID& id) {
+          const tRecord* record = find(id);
+          return record == nullptr || record->loaded;
+        })) {
+      return S_OK;
+    }
+  }
+  std::lock_guard writer(_writer);
+  // Only a holder of _writer changes the records, so they can be read here without the data lock.
+  std::vector<_GUID> wanted;
+  std::vector<u64> sequences;
+  std::unordered_set<_GUID> seen;
+  const auto want = [&](const _GUID& id, const tRecord& record) {
+    if (record.loaded || !seen.insert(id).second) return;
+    wanted.push_back(id);
+    sequences.push_back(record.sequence);
+  };
+  for (const _GUID& id : ids) {
+    if (const tRecord* record = find(id)) want(id, *record);
+  }
+  if (wanted.empty()) return S_OK;
+  // Objects of one class are most often read one after the other, as a listing reads them, so the next ones of the
+  // same class come along in the same batch.
+  for (size_t i = 0, asked = wanted.size(); i < asked && wanted.size() < kLoadTogether; ++i) {
+    const tRecord& record = *find(wanted[i]);
+    const tClassIndex& index = _byClass.at(record.classID);
+    const auto after = std::upper_bound(index.begin(), index.end(), std::pair(record.sequence, wanted[i]));
+    const auto end = after + std::min<ptrdiff_t>(index.end() - after, kLoadTogether);
+    for (auto next = after; next != end && wanted.size() < kLoadTogether; ++next)
+      want(next->second, *find(next->second));
+  }
+
+  std::vector<tCommitted> caughtUp;
+  std::vector<std::vector<tEntry>> values;
+  if (const HRESULT result = _backEnd->valuesOf(_revision, sequences, caughtUp, values); result < 0) return result;
+  // The values belong to the newest of these commits, so the mirror moves there first.
+  for (const tCommitted& commit : caughtUp) take(commit, true);
+  std::unique_lock lock(_data);
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    const auto found = _records.find(wanted[i]);
+    if (found == _records.end() || found->second.loaded) continue;
+    found->second.entries = std::move(values[i]);
+    found->second.loaded = true;
+  }
+  return S_OK;
 }
 
 HRESULT tMirror::commit(const std::vector<tStep>& steps) {

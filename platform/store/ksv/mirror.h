@@ -1,11 +1,14 @@
 // The committed objects of one storage, mirrored in memory once per process, and what goes with the storage rather
 // than with one opened configuration: its observers, its receivers of posted blocks, and its thread.
 //
+// The objects come in at once, and the values of each when it is first read: those of a large storage are many, and
+// most are never asked for.
+//
 // A block of shared memory carries the newest revision that any process has committed, so that a read that finds it
 // unchanged makes no system call. Committers wake those that wait on it, so observers hear of a commit at once and an
 // idle store sleeps.
 //
-// Any thread. Readers hold data() shared while they look at records.
+// Any thread. Readers hold data() shared while they look at records, and take no other hold of it meanwhile.
 #pragma once
 
 #include <qzplatform/ksv.h>
@@ -18,12 +21,12 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <shared_mutex>
 #include <thread>
 #include <unordered_map>
 
 #include "backEnd.h"
 #include "classes.h"
+#include "readMostlyLock.h"
 
 namespace nQZStore {
 
@@ -35,6 +38,8 @@ class tMirror {
   struct tRecord {
     _GUID classID{};
     u64 sequence = 0;
+    // Whether entries holds the values; until then they are in the back end only. Never false again once true.
+    bool loaded = false;
     // By attribute.
     std::vector<tEntry> entries;
 
@@ -54,11 +59,15 @@ class tMirror {
   // Brings the mirror up to the newest commit of any process.
   void refresh();
 
-  std::shared_mutex& data() { return _data; }
+  tReadMostlyLock& data() { return _data; }
   const tRecord* find(const _GUID& id) const;
   // The sequence and GUID of each object of exactly one class, by order of creation.
   using tClassIndex = std::vector<std::pair<u64, _GUID>>;
   const tClassIndex* ofClass(const _GUID& classID) const;
+
+  // Reads the values of those objects that are not loaded yet, in one batch. The mirror may move on to a newer commit
+  // meanwhile, so the caller holds no lock of the data and looks again afterwards. An object that is gone is left out.
+  HRESULT load(const std::vector<_GUID>& ids);
 
   // Applies the steps as one commit, atomically and durably. On a failure nothing has changed.
   HRESULT commit(const std::vector<tStep>& steps);
@@ -108,7 +117,7 @@ class tMirror {
 
   // Serialises the back end and every change of the records.
   std::mutex _writer;
-  std::shared_mutex _data;
+  tReadMostlyLock _data;
   std::unordered_map<_GUID, tRecord> _records;
   std::unordered_map<_GUID, tClassIndex> _byClass;
   std::atomic<u64> _revision{0};

@@ -202,11 +202,39 @@ class tSQLiteBackEnd final : public tBackEnd {
     return refuse("is damaged: " + std::string(sqlite3_errmsg(_database)));
   }
 
+  HRESULT valuesOf(u64 revision, const std::vector<u64>& sequences, std::vector<tCommitted>& caughtUp,
+                   std::vector<std::vector<tEntry>>& values) override {
+    caughtUp.clear();
+    values.assign(sequences.size(), {});
+    // One read transaction, so that the values and the commits that lead up to them are of one moment.
+    if (run(kBegin) != SQLITE_OK) return failure();
+    u64 newest = 0;
+    HRESULT result = currentRevision(newest);
+    if (result >= 0 && newest != revision) result = readChanges(revision, caughtUp);
+    for (size_t i = 0; result >= 0 && i < sequences.size(); ++i) {
+      result = readValues(static_cast<i64>(sequences[i]), values[i]);
+    }
+    // Values are read long after the file was opened, so a damaged part of it is named when it is met.
+    if (result < 0 && result != E_OUTOFMEMORY) {
+      // SQLite reports nothing wrong when it read a row whose value does not decode.
+      const int code = sqlite3_errcode(_database) & 0xFF;
+      if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) {
+        trace(_path, "is damaged: a stored value does not read as its kind");
+      } else {
+        trace(_path,
+              std::string(code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? "is damaged: " : "cannot be read: ") +
+                  sqlite3_errmsg(_database));
+      }
+    }
+    run(result < 0 ? kRollback : kCommit);
+    return result;
+  }
+
   HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) override {
     commits.clear();
-    if (exec("BEGIN") != SQLITE_OK) return failure();
+    if (run(kBegin) != SQLITE_OK) return failure();
     const HRESULT result = readChanges(revision, commits);
-    exec(result < 0 ? "ROLLBACK" : "COMMIT");
+    run(result < 0 ? kRollback : kCommit);
     return result;
   }
 
@@ -245,11 +273,14 @@ class tSQLiteBackEnd final : public tBackEnd {
 
  private:
   enum tWhich {
+    kBegin,
+    kCommit,
+    kRollback,
     kRevision,
     kSetRevision,
     kObjectCount,
     kAllObjects,
-    kAllValues,
+    kValuesOf,
     kCreatedSince,
     kWrittenSince,
     kDeletedSince,
@@ -277,11 +308,14 @@ class tSQLiteBackEnd final : public tBackEnd {
 
   bool prepareAll() {
     static constexpr std::array<const char*, kCount> kSQL = {
+        "BEGIN",
+        "COMMIT",
+        "ROLLBACK",
         "SELECT revision FROM state",
         "UPDATE state SET revision = ?1",
         "SELECT count(*) FROM objects",
         "SELECT sequence, id, class FROM objects ORDER BY sequence",
-        "SELECT object, attribute, value, revision FROM attributes ORDER BY object, attribute",
+        "SELECT attribute, value, revision FROM attributes WHERE object = ?1 ORDER BY attribute",
         "SELECT id, class, sequence, created FROM objects WHERE created > ?1 ORDER BY created, sequence",
         "SELECT o.id, a.attribute, a.value, a.revision FROM attributes AS a JOIN objects AS o ON o.sequence = a.object "
         "WHERE a.revision > ?1",
@@ -342,6 +376,12 @@ class tSQLiteBackEnd final : public tBackEnd {
   }
 
   int exec(const char* sql) { return sqlite3_exec(_database, sql, nullptr, nullptr, nullptr); }
+  // Runs a prepared statement that gives no rows, such as the ends of a read transaction, which come often.
+  int run(tWhich which) {
+    tRun statement(_statements[which]);
+    const int code = statement->step();
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+  }
 
   HRESULT failure(int code = SQLITE_ERROR) {
     const HRESULT result = resultOf(code == SQLITE_ERROR ? sqlite3_extended_errcode(_database) : code);
@@ -377,15 +417,19 @@ class tSQLiteBackEnd final : public tBackEnd {
       if (!objects->guid(1, id) || !objects->guid(2, classID)) return E_FAIL;
       loader.object(id, classID, static_cast<u64>(objects->number(0)));
     }
-    if (code != SQLITE_DONE) return failure(code);
+    return code == SQLITE_DONE ? S_OK : failure(code);
+  }
 
-    tRun values(_statements[kAllValues]);
+  HRESULT readValues(i64 sequence, std::vector<tEntry>& entries) {
+    entries.clear();
+    tRun values(_statements[kValuesOf]);
+    values->bind(1, sequence);
+    int code = SQLITE_ROW;
     while ((code = values->step()) == SQLITE_ROW) {
-      tEntry entry;
-      entry.attribute = static_cast<u32>(values->number(1));
-      entry.revision = static_cast<u64>(values->number(3));
-      if (!values->value(2, kindOf(entry.attribute), entry.value)) return E_FAIL;
-      loader.value(static_cast<u64>(values->number(0)), std::move(entry));
+      tEntry& entry = entries.emplace_back();
+      entry.attribute = static_cast<u32>(values->number(0));
+      entry.revision = static_cast<u64>(values->number(2));
+      if (!values->value(1, kindOf(entry.attribute), entry.value)) return E_FAIL;
     }
     return code == SQLITE_DONE ? S_OK : failure(code);
   }
