@@ -1,8 +1,9 @@
 /* A C99 program on the public header alone, that configures a rig, saves it and reads it back in a second process.
  *
- *   savedFromC write        makes an SW-32 switch, changes its default topology and channel lists, makes a channel
- *                           item and a task item and renames the task item, then saves; prints the switch's GUID
- *   savedFromC read GUID    finds all of that in the saved configuration; prints what differs
+ *   savedFromC write               makes an SW-32 switch and changes its default topology and channel lists, makes a
+ *                                  TN-3 tuner and sets its resource name, makes a channel item and a task item and
+ *                                  renames the task item, then saves; prints the GUIDs of the switch and the tuner
+ *   savedFromC read SWITCH TUNER   finds all of that in the saved configuration; prints what differs
  *
  * Each exits with 0 when everything went as it should. */
 #include <qzorvex/gx.h>
@@ -12,6 +13,9 @@
 
 /* The class of SW-32. */
 static const _GUID kSW32 = {0xC113DCE4, 0x409B, 0x5394, {0xB2, 0x80, 0x50, 0x25, 0xC0, 0x2F, 0x5E, 0xBF}};
+/* The class of TN-3. */
+static const _GUID kTN3 = {0x029EBC81, 0xEBAA, 0x5A84, {0x98, 0xE0, 0x2C, 0xB3, 0x88, 0x6E, 0xA8, 0xD8}};
+static const char kResourceName[] = "Arb::Slot 3";
 static const char kTopology[] = "2-Wire 16x1 Mux";
 static const u32 kTopologyIndex = 1;
 static const char kLoadChannels[] = "ch0|ch1";
@@ -61,6 +65,7 @@ static void topologyTextOf(tConfigHandle session, tTopologyLength length, tTopol
 static int writeRig(void) {
   i32 status = 0;
   char device[kGuidTextSize];
+  char tuner[kGuidTextSize];
   char channel[kGuidTextSize];
   char task[kGuidTextSize];
   tConfigHandle session = gxInitializeSession(&status);
@@ -68,6 +73,8 @@ static int writeRig(void) {
   gxSetDefaultTopology(session, device, kTopology, &status);
   gxSetTopologyLoadChannels(session, device, kTopologyIndex, kLoadChannels, &status);
   gxSetTopologySourceChannels(session, device, 0, kSourceChannels, &status);
+  gxCreateObject(session, &kTN3, tuner, &status);
+  gxSetTunerArbResourceName(session, tuner, kResourceName, &status);
 
   gxCreateChannelUIItem(session, kChannelItem, channel, &status);
   gxSetUIItemAssistantInformation(session, channel, kInformation, &status);
@@ -77,7 +84,7 @@ static int writeRig(void) {
   gxSaveConfiguration(session, &status);
   gxFinalize(session, &status);
   expectStatus("configuring and saving", status, 0);
-  if (failures == 0) printf("%s\n", device);
+  if (failures == 0) printf("%s %s\n", device, tuner);
   return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
@@ -96,6 +103,14 @@ static void readSwitch(tConfigHandle session, const char* device) {
                  &status);
   expectText("source channels", text, kSourceChannels);
   expectStatus("reading the switch", status, 0);
+}
+
+static void readTuner(tConfigHandle session, const char* tuner) {
+  i32 status = 0;
+  char text[kTextSize];
+  textOf(session, gxGetTunerArbResourceNameStringLength, gxGetTunerArbResourceName, tuner, text, &status);
+  expectText("resource name", text, kResourceName);
+  expectStatus("reading the tuner", status, 0);
 }
 
 static void readItems(tConfigHandle session) {
@@ -126,11 +141,12 @@ static void readItems(tConfigHandle session) {
   expectStatus("the task item's old name", status, kErrorNotFound);
 }
 
-static int readRig(const char* device) {
+static int readRig(const char* device, const char* tuner) {
   i32 status = 0;
   tConfigHandle session = gxInitializeSession(&status);
   expectStatus("opening the configuration", status, 0);
   readSwitch(session, device);
+  readTuner(session, tuner);
   readItems(session);
   gxFinalize(session, &status);
   return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
@@ -138,7 +154,7 @@ static int readRig(const char* device) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && strcmp(argv[1], "write") == 0) return writeRig();
-  if (argc == 3 && strcmp(argv[1], "read") == 0) return readRig(argv[2]);
-  fprintf(stderr, "usage: %s write | read GUID\n", argv[0]);
+  if (argc == 4 && strcmp(argv[1], "read") == 0) return readRig(argv[2], argv[3]);
+  fprintf(stderr, "usage: %s write | read SWITCH TUNER\n", argv[0]);
   return EXIT_FAILURE;
 }
