@@ -1027,6 +1027,47 @@ QZ_EXPORT void gxVerifyChassisConfiguration(tConfigHandle session, const char* c
 QZ_EXPORT void gxSetVELDModuleVerification(tConfigHandle session, u32 value, i32* status);
 QZ_EXPORT void gxGetVELDModuleVerification(tConfigHandle session, u32* value, i32* status);
 
+/* ---- Channel and task items ----
+ * The items that the configuration program keeps of its own, in the session's primary storage, each named by its GUID
+ * text. Channel items and task items share one name space, without regard to case. Every change reaches the store's
+ * change number, and is kept when the session saves. Besides their own codes the functions below give
+ * kErrorObjectMissing (-50401) for a GUID that names nothing. A GUID list's length is 39 bytes for each item and 1,
+ * more than the 37 that each takes. */
+
+/* A new item with the name. The item's GUID text is written also when the name is refused: then the object has been
+ * deleted again, and nothing of it stays. A name that is empty gives kErrorEmptyName (-200467), one with a character
+ * that names forbid kErrorForbiddenCharacter (-200552). A channel item with the name: kErrorChannelItemNameTaken
+ * (-223831); a task item with it: kErrorTaskItemNameTaken (-223830). Except that a new channel item whose name a task
+ * item holds gives kErrorNameOfTaskItem (-200918), and a new task item whose name a channel item holds gives
+ * kErrorNameOfChannelItem (-200919). */
+QZ_EXPORT void gxCreateChannelUIItem(tConfigHandle session, const char* name, char* item, i32* status);
+QZ_EXPORT void gxCreateTaskUIItem(tConfigHandle session, const char* name, char* item, i32* status);
+
+/* Renames the item. Another channel item with the name: kErrorChannelItemNameTaken (-223831); another task item with
+ * it: kErrorTaskItemNameTaken (-223830); the name that the item has is no conflict. An object that is neither kind of
+ * item: kErrorNotAnItem (-223805). The rules of names are those of creating. The length is the name's byte count
+ * and 1. */
+QZ_EXPORT void gxSetUIItemName(tConfigHandle session, const char* item, const char* name, i32* status);
+QZ_EXPORT void gxGetUIItemNameStringLength(tConfigHandle session, const char* item, u32* length, i32* status);
+QZ_EXPORT void gxGetUIItemName(tConfigHandle session, const char* item, char* name, i32* status);
+
+/* Free text, on any object. The length is the text's byte count and 1. */
+QZ_EXPORT void gxSetUIItemAssistantInformation(tConfigHandle session, const char* item, const char* information,
+                                               i32* status);
+QZ_EXPORT void gxGetUIItemAssistantInformationStringLength(tConfigHandle session, const char* item, u32* length,
+                                                           i32* status);
+QZ_EXPORT void gxGetUIItemAssistantInformation(tConfigHandle session, const char* item, char* information, i32* status);
+
+/* The item of that kind with the name, without regard to case. None: kErrorNotFound (-223807) and the null GUID. */
+QZ_EXPORT void gxGetChannelUIItemFromName(tConfigHandle session, const char* name, char* item, i32* status);
+QZ_EXPORT void gxGetTaskUIItemFromName(tConfigHandle session, const char* name, char* item, i32* status);
+
+/* Every item of the kind, as a GUID list in order of creation. */
+QZ_EXPORT void gxGetAllTaskUIItemsStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetAllTaskUIItems(tConfigHandle session, char* list, i32* status);
+QZ_EXPORT void gxGetAllChannelUIItemsStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetAllChannelUIItems(tConfigHandle session, char* list, i32* status);
+
 /* ---- Tuners ----
  * The Arb resource name of a tuner belongs to the tuner driver, which each call loads and hands the tuner: it keeps the
  * name on the tuner's store object in the session's current storage, and the name is saved with the configuration. The

@@ -14,7 +14,7 @@ inline constexpr size_t kGuidTextLength = 36;
 inline constexpr char kListSeparator = '|';
 // What a GUID list's length export counts for each GUID: more than the 37 bytes that the getter writes for it.
 inline constexpr u32 kGuidListEntrySize = 40;
-// What the length exports of chassis and carriers count for each GUID instead.
+// What the length exports of chassis, carriers and items count for each GUID instead.
 inline constexpr u32 kCompactGuidListEntrySize = 39;
 
 // Reads the digits at their fixed places and never fails: the empty text is the null GUID, a character that is no

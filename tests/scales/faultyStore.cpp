@@ -148,6 +148,7 @@ class tFaultyStorage final : public tCounted<IksvStorage> {
     return wrap(_inner->openObject(id, object), object);
   }
   HRESULT executeQuery(IksvQuery* query, IksvEnumerator<_GUID>** matches) noexcept override {
+    if (_fault.queries) return E_FAIL;
     return _inner->executeQuery(query, matches);
   }
 
@@ -174,6 +175,15 @@ IksvStorageEZPtr faultyStorage(IksvStorage* inner, tWriteFault& fault) {
   IksvStorageEZPtr storage;
   *storage.out() = new tFaultyStorage(inner, fault);
   return storage;
+}
+
+tSession openFaulty(tWriteFault& fault) {
+  const tSession local = openLocal();
+  tStatus2 status;
+  const IksvStorageEZPtr faulty = faultyStorage(local->getPrimaryStorage(status), fault);
+  tSession session(tTrelConfiguration::initialize2(faulty.raw(), status));
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+  return session;
 }
 
 }  // namespace nQZTest

@@ -255,12 +255,10 @@ TEST(CustomScales, ASaveWithResetLeavesOneZeroByteInTheStateStream) {
 
 // A store that fails in the middle of a save leaves the object partly written. The edits stay, for another try.
 TEST(CustomScales, ASaveThatFailsWhileWritingKeepsTheEdits) {
-  const tSession local = openLocal();
-  tStatus2 status;
   tWriteFault fault;
-  const IksvStorageEZPtr faulty = faultyStorage(local->getPrimaryStorage(status), fault);
-  const tSession session(tTrelConfiguration::initialize2(faulty.raw(), status));
-  ASSERT_EQ(status.code(), 0) << originOf(status);
+  const tSession session = openFaulty(fault);
+  ASSERT_TRUE(session);
+  tStatus2 status;
   tScaleConfiguration& scales = session->getScaleConfiguration();
 
   const struct {

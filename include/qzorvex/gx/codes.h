@@ -85,5 +85,10 @@ enum {
   kErrorUnknownScaleKind = -223811,  /* no scale is of that kind */
 
   /* Switches and items */
-  kErrorNotASwitch = -200069 /* the object is no switch */
+  kErrorNotASwitch = -200069,           /* the object is no switch */
+  kErrorNameOfTaskItem = -200918,       /* a new channel item cannot take the name of a task item */
+  kErrorNameOfChannelItem = -200919,    /* a new task item cannot take the name of a channel item */
+  kErrorTaskItemNameTaken = -223830,    /* another task item has the name */
+  kErrorChannelItemNameTaken = -223831, /* another channel item has the name */
+  kErrorNotAnItem = -223805             /* the object is neither a channel item nor a task item */
 };
