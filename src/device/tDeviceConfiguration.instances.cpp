@@ -7,6 +7,7 @@
 #include <array>
 
 #include "device/deviceAttributes.h"
+#include "kvor/kvorSlots.h"
 #include "session/tTrelConfigurationImpl.h"
 #include "store/storeHelpers.h"
 #include "zeb/zebSlots.h"
@@ -112,7 +113,7 @@ void tDeviceConfiguration::clearLinksOfOtherAreas(const _GUID& device, tStatus2&
     if (status.ok() && !chassis.empty()) return kUnit.raise(status, kErrorUnsupported);
 
     // A connector block that the device digitizes gets a placeholder for none, and one that holds it as a module an
-    // empty slot, so that the later slots keep their places.
+    // empty slot, so that the later slots keep their places; so does a compact chassis that holds it as a module.
     tZEBConfiguration& zeb = _session->zeb;
     std::vector<_GUID> blocks;
     zeb.getSavedZEBConnectorBlocks(blocks, status);
@@ -124,6 +125,7 @@ void tDeviceConfiguration::clearLinksOfOtherAreas(const _GUID& device, tStatus2&
       zeb.setZEBConnectorBlockDigitizer(block, none.guid(status), status);
     }
     nZEB::emptySlotOfModule(*_session, device, status);
+    nKVOR::emptySlotOfModule(*_session, device, status);
   });
 }
 

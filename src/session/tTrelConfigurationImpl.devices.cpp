@@ -27,9 +27,9 @@ void tTrelConfigurationImpl::destroyTemporaryPhantomChassis(tStatus2& status) {
   guarded(status, [&] {
     const IksvStorageEZPtr current = currentStorage();
     const auto temporary = {tCondition(kPhantomAttribute, 1U), tCondition(kTemporaryPhantomAttribute, 1U)};
-    // Seam: removing a VELD or compact chassis takes its configuration and its slots with it, and that belongs to the
-    // chassis areas, which do not remove anything yet. Until they do, a temporary chassis is reported as work that
-    // could not be done rather than passed over.
+    // Seam: removing a VELD chassis takes its configuration and its slots with it, and that belongs to its area, which
+    // does not remove anything yet. Until it does, a temporary chassis is reported as work that could not be done
+    // rather than passed over.
     const auto reportChassis = [&](const IksvStorageEZPtr& storage, const _GUID& classID) {
       std::vector<_GUID> found;
       runQuery(storage, classID, temporary, found, status);
@@ -46,8 +46,11 @@ void tTrelConfigurationImpl::destroyTemporaryPhantomChassis(tStatus2& status) {
       if (configuration != kNullGUID) zeb.removeZEBConnectorBlock(configuration, status);
     }
 
-    // Compact chassis live in the primary storage, whatever the current one is.
-    reportChassis(_primary, kKVORChassisCLSID);
+    // Compact chassis live in the primary storage, whatever the current one is. Their nodes go with them only while
+    // the loader waits for nothing, so that it never meets a node whose device is gone.
+    std::vector<_GUID> compact;
+    runQuery(_primary, kKVORChassisCLSID, temporary, compact, status);
+    for (const _GUID& chassis : compact) kvor.removeKVORChassis(chassis, 0, status);
   });
 }
 
