@@ -98,8 +98,8 @@ void unlinkPort(tTrelConfigurationImpl& session, const std::u16string& link, tSt
   session.devices.getDeviceGuidByDeviceIdentifier(tName(identifier), otherID, status);
   IksvObjectEZPtr other = session.currentStorage().open(otherID, status);
   IksvObjectEZPtr capability;
-  if (!status.ok() || tTrelConfiguration::getCapabilityByCLSID(other, kLinkedPortsCapabilityCLSID, capability,
-                                                               status) == 0) {
+  if (!status.ok() ||
+      tTrelConfiguration::getCapabilityByCLSID(other, kLinkedPortsCapabilityCLSID, capability, status) == 0) {
     return;
   }
   tTextList links = capability.get(kLinkedPortsAttribute, status);
@@ -248,8 +248,7 @@ void tKVORConfiguration::getInstalledKVORModuleCLSIDs(std::vector<_GUID>& classe
   kUnit.guarded(status, 379, [&] { appendModels(kKVORModuleCLSID, cache, classes, status); });
 }
 
-void tKVORConfiguration::getKVORModuleCLSIDFromProductDisplayName(const tName& name, _GUID& classID,
-                                                                  tStatus2& status) {
+void tKVORConfiguration::getKVORModuleCLSIDFromProductDisplayName(const tName& name, _GUID& classID, tStatus2& status) {
   guarded(status, [&] {
     const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
     if (table == nullptr) return;
@@ -329,8 +328,8 @@ void tKVORConfiguration::getKVORModuleSlot(const _GUID& chassis, const _GUID& mo
         return;
       }
     }
-    const std::optional<u32> found = tSlotList::read(storage.open(chassis, status), kSlotsAttribute, status)
-                                         .find(module, status);
+    const std::optional<u32> found =
+        tSlotList::read(storage.open(chassis, status), kSlotsAttribute, status).find(module, status);
     if (!status.ok()) return;
     if (!found) return kUnit.raise(status, kErrorNotFound, 470);
     slot = *found;
