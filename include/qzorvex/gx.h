@@ -782,6 +782,27 @@ QZ_EXPORT void gxGetF64SwitchCapabilityProperty(tConfigHandle session, const cha
 QZ_EXPORT void gxSetF64SwitchCapabilityProperty(tConfigHandle session, const char* device, u32 property, f64 value,
                                                 i32* status);
 
+/* ---- Tuners ----
+ * The Arb resource name of a tuner belongs to the tuner driver, which each call loads and hands the tuner: it keeps the
+ * name on the tuner's store object in the session's current storage, and the name is saved with the configuration. The
+ * driver writes the outputs itself, so with an error in the status, or when the device cannot be opened or the driver
+ * refuses, they are left as they were. A device that is no tuner gives kErrorWrongKind (-223813); a driver that
+ * cannot be loaded, or lacks the function, gives kErrorLibraryLoad (-52005). */
+QZ_EXPORT void gxGetTunerArbResourceNameStringLength(tConfigHandle session, const char* device, u32* length,
+                                                     i32* status);
+QZ_EXPORT void gxGetTunerArbResourceName(tConfigHandle session, const char* device, char* name, i32* status);
+QZ_EXPORT void gxSetTunerArbResourceName(tConfigHandle session, const char* device, const char* name, i32* status);
+
+/* ---- RADIQ signal analyzers ----
+ * The digitizer resource name of a RADIQ signal analyzer belongs to the RADIQ driver, and behaves as a tuner's Arb
+ * resource name does, with the RADIQ driver in place of the tuner driver. A device that is no RADIQ analyzer gives
+ * kErrorWrongKind (-223813). */
+QZ_EXPORT void gxGetRADIQDigitizerResourceNameStringLength(tConfigHandle session, const char* device, u32* length,
+                                                           i32* status);
+QZ_EXPORT void gxGetRADIQDigitizerResourceName(tConfigHandle session, const char* device, char* name, i32* status);
+QZ_EXPORT void gxSetRADIQDigitizerResourceName(tConfigHandle session, const char* device, const char* name,
+                                               i32* status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,15 +1,29 @@
 #include <dlfcn.h>
 #include <qzplatform/home.h>
+#include <qzplatform/immortal.h>
 #include <qzplatform/module.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 
 namespace nQZPlatform {
+namespace {
+
+// The system runs a module's initialisers and finalisers under a lock of its own, which the thread sanitizer cannot
+// see. So a module that one thread unloads while another loads one into the same memory would look like a race; this
+// lock around both shows their order and changes nothing else. An initialiser may load a module itself.
+std::recursive_mutex& loaderLock() {
+  static const tImmortal<std::recursive_mutex> lock;
+  return *lock;
+}
+
+}  // namespace
 
 tModule tModule::load(const std::filesystem::path& file) noexcept {
   tModule module;
   // Each module keeps its own symbols: two drivers may use the same names inside.
+  const std::scoped_lock held(loaderLock());
   module._handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   return module;
 }
@@ -20,6 +34,7 @@ void* tModule::findSymbol(const char* name) const noexcept {
 
 bool tModule::unload() noexcept {
   if (_handle == nullptr) return true;
+  const std::scoped_lock held(loaderLock());
   if (dlclose(_handle) != 0) return false;
   _handle = nullptr;
   return true;

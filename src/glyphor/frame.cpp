@@ -215,6 +215,12 @@ void tCall::putNarrowText(std::string_view result, char* text) {
   text[written.copy(text, written.size())] = '\0';
 }
 
+bool tCall::fits(u32 length, char* text) {
+  if (!outgrows(length)) return true;
+  if (_room > 0) text[0] = '\0';
+  return false;
+}
+
 void tCall::putUnsizedText(std::u16string_view result, char* text) {
   if (text == nullptr) return failNull();
   const std::string written = narrow(result);

@@ -74,6 +74,12 @@ class tCall {
   void putNarrowText(std::string_view result, char* text);
   // The narrow text with its NUL, into a buffer that the caller sized without asking.
   void putUnsizedText(std::u16string_view result, char* text);
+  // A text pair whose text another, such as a driver, writes into the caller's buffer: the length export keeps the
+  // byte count that it gave, as putLength does, and the getter asks whether a text of that byte count still fits, as
+  // putText does. When it does not, kErrorBufferTooSmall is in the status and the empty text is written where the
+  // buffer has room.
+  void keepLength(u32 length) { remember(length); }
+  bool fits(u32 length, char* text);
   // A name list pair: the items' narrow forms joined by '|', with the NUL. The length is written only when the status
   // holds no error, so that an output which the export zeroed stays 0; the list is the empty text then.
   void putNameListLength(const std::vector<tName>& names, u32* length);

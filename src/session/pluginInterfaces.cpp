@@ -1,5 +1,6 @@
 // The interface classes that objects created by class name are cast to, registered while the library is loaded.
 #include <qzorvex/iKSVObject.h>
+#include <qzorvex/iKSVResourceName.h>
 #include <qzorvex/iKSVSwitch.h>
 #include <qzorvex/iParentPhysicalChannelMapper.h>
 #include <qzorvex/iPhysicalChannelSupplier.h>
@@ -23,6 +24,7 @@ constexpr char kKSVSwitchCapabilitiesName[] = "nQZORVEX100::iKSVSwitchCapabiliti
 constexpr char kKSVSwitchPropertiesName[] = "nQZORVEX100::iKSVSwitchProperties";
 constexpr char kKSVSwitchTopologyName[] = "nQZORVEX100::iKSVSwitchTopology";
 constexpr char kKSVAnalogBusName[] = "nQZORVEX100::iKSVAnalogBus";
+constexpr char kKSVResourceNameName[] = "nQZORVEX100::iKSVResourceName";
 constexpr char kMapperName[] = "nQZORVEX100::iParentPhysicalChannelMapper";
 constexpr char kSupplierName[] = "nQZORVEX100::iPhysicalChannelSupplier";
 
@@ -32,6 +34,7 @@ constexpr char kSupplierName[] = "nQZORVEX100::iPhysicalChannelSupplier";
 [[maybe_unused]] const nQZQOB100::tClass& kKSVSwitchPropertiesClass = interfaceClass<kKSVSwitchPropertiesName>();
 [[maybe_unused]] const nQZQOB100::tClass& kKSVSwitchTopologyClass = interfaceClass<kKSVSwitchTopologyName>();
 [[maybe_unused]] const nQZQOB100::tClass& kKSVAnalogBusClass = interfaceClass<kKSVAnalogBusName>();
+[[maybe_unused]] const nQZQOB100::tClass& kKSVResourceNameClass = interfaceClass<kKSVResourceNameName>();
 [[maybe_unused]] const nQZQOB100::tClass& kMapperClass = interfaceClass<kMapperName>();
 [[maybe_unused]] const nQZQOB100::tClass& kSupplierClass = interfaceClass<kSupplierName>();
 
@@ -45,6 +48,7 @@ const nQZQOB100::tClass& iKSVSwitchCapabilities::staticGetClass() {
 const nQZQOB100::tClass& iKSVSwitchProperties::staticGetClass() { return interfaceClass<kKSVSwitchPropertiesName>(); }
 const nQZQOB100::tClass& iKSVSwitchTopology::staticGetClass() { return interfaceClass<kKSVSwitchTopologyName>(); }
 const nQZQOB100::tClass& iKSVAnalogBus::staticGetClass() { return interfaceClass<kKSVAnalogBusName>(); }
+const nQZQOB100::tClass& iKSVResourceName::staticGetClass() { return interfaceClass<kKSVResourceNameName>(); }
 const nQZQOB100::tClass& iParentPhysicalChannelMapper::staticGetClass() { return interfaceClass<kMapperName>(); }
 const nQZQOB100::tClass& iPhysicalChannelSupplier::staticGetClass() { return interfaceClass<kSupplierName>(); }
 
