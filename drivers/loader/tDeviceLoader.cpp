@@ -98,6 +98,7 @@ class tDeviceLoader final : public nQZPlatform::iDeviceObserver {
   tDeviceRef restoreCompactChassisOrModule(const IksvObjectEZPtr& device, const _GUID& classID, tStatus2& status);
 
   void makeSimulatedDevice(const tDeviceRef& node, tStatus2& status);
+  void saveMadeDevice(const tDeviceRef& node, const _GUID& device, tStatus2& status);
   void markLoaded(const tDeviceRef& node, const _GUID& device, tStatus2& status);
   void restoreNodes(tStatus2& status);
   void restoreNode(const IksvObjectEZPtr& device, tStatus2& status);
@@ -371,13 +372,7 @@ void tDeviceLoader::makeCompactChassisOrModule(const tDeviceRef& node, const _GU
       kvor.addKVORModule(chassis, classID, slot, device, status);
       devices().setDeviceIdentifier(device, tName(chassisName.exact() + u"Mod" + decimalText(slot + 1)), status);
     }
-    devices().setDevicePresentState(device, 1, status);
-    const IksvObjectEZPtr made = _storage.open(device, status);
-    made.set(kDriverLoadedAttribute, 1, status);
-    made.set(kMadeByLoaderAttribute, 1, status);
-    made.set(kLoaderChassisAttribute, node->getNumberAttribute(kNodeChassisNumber), status);
-    made.set(kLoaderSlotAttribute, node->getNumberAttribute(kNodeSlotNumber), status);
-    saveOrRevert(status);
+    saveMadeDevice(node, device, status);
   }
   nQZGARN100::setGuidForDevice(node, tGuidSelector::kDevice, device, 0, status);
 }
@@ -403,6 +398,19 @@ tDeviceRef tDeviceLoader::restoreCompactChassisOrModule(const IksvObjectEZPtr& d
   return iDeviceTree::getDeviceTree()->getDeviceByHandle(handle, status);
 }
 
+// Makes the device that the loader made for the node present, phantom and driver-loaded, marks it as the loader's with
+// where its node sits, and saves. Under the naming lock.
+void tDeviceLoader::saveMadeDevice(const tDeviceRef& node, const _GUID& device, tStatus2& status) {
+  devices().setDevicePresentState(device, 1, status);
+  devices().setPhantomDeviceState(device, 1, status);
+  const IksvObjectEZPtr made = _storage.open(device, status);
+  made.set(kDriverLoadedAttribute, 1, status);
+  made.set(kMadeByLoaderAttribute, 1, status);
+  made.set(kLoaderChassisAttribute, node->getNumberAttribute(kNodeChassisNumber), status);
+  made.set(kLoaderSlotAttribute, node->getNumberAttribute(kNodeSlotNumber), status);
+  saveOrRevert(status);
+}
+
 void tDeviceLoader::makeSimulatedDevice(const tDeviceRef& node, tStatus2& status) {
   const u32 productNumber = node->getNumberAttribute(kNodeProductNumber);
   const _GUID classID = classOfProduct(productNumber, status);
@@ -416,14 +424,7 @@ void tDeviceLoader::makeSimulatedDevice(const tDeviceRef& node, tStatus2& status
     const tName name = nextDeviceName(status);
     devices().createInstanceOfProduct(classID, device, status);
     devices().setDeviceIdentifier(device, name, status);
-    devices().setDevicePresentState(device, 1, status);
-    devices().setPhantomDeviceState(device, 1, status);
-    const IksvObjectEZPtr made = _storage.open(device, status);
-    made.set(kDriverLoadedAttribute, 1, status);
-    made.set(kMadeByLoaderAttribute, 1, status);
-    made.set(kLoaderChassisAttribute, node->getNumberAttribute(kNodeChassisNumber), status);
-    made.set(kLoaderSlotAttribute, node->getNumberAttribute(kNodeSlotNumber), status);
-    saveOrRevert(status);
+    saveMadeDevice(node, device, status);
   }
   nQZGARN100::setGuidForDevice(node, tGuidSelector::kDevice, device, 0, status);
 }

@@ -6,12 +6,10 @@
 #include <qzorvex/tStatDevCapHierarchyTable.h>
 #include <qzorvex/tTrelConfiguration.h>
 
-#include <mutex>
-
 #include "foundation/asciiText.h"
 #include "kvor/kvorSlots.h"
 #include "network/qztusko/nParseUtilities.h"
-#include "session/processState.h"
+#include "session/modelClasses.h"
 #include "session/tTrelConfigurationImpl.h"
 #include "store/attributes.h"
 #include "store/classes.h"
@@ -37,7 +35,6 @@ constexpr tAttribute<tTextList> kLinkedPortsAttribute{0xE2C08014};
 constexpr char16_t kNoLink[] = u"None";
 
 // Class attributes of chassis and module classes.
-constexpr tClassAttribute<u32> kProductNumberClassAttribute{8989};
 constexpr tClassAttribute<tName> kDisplayNameClassAttribute{10690};
 // Above 0 for a class whose ports may be linked to those of other devices.
 constexpr tClassAttribute<u32> kLinksPortsClassAttribute{12295};
@@ -67,7 +64,7 @@ IksvObjectEZPtr makeEmptySlot(const IksvStorageEZPtr& storage, const IksvObjectE
 // chassis, raises kErrorNotFound in place of whatever the status held, so that no other device is deleted for it.
 IksvObjectEZPtr openChassisToRemove(const IksvStorageEZPtr& storage, const _GUID& chassis, tStatus2& status) {
   tStatus2 opening;
-  const IksvObjectEZPtr object = storage.open(chassis, opening);
+  IksvObjectEZPtr object = storage.open(chassis, opening);
   if (opening.ok() && object && object.isA(kKVORChassisCLSID, opening) && opening.ok()) return object;
   kUnit.replace(status, kErrorNotFound, 106);
   return {};
@@ -144,38 +141,6 @@ void tearDownChassisDevice(tTrelConfigurationImpl& session, IksvObjectEZPtr devi
   });
 }
 
-// The model classes below the base that have a product number, in the table's order.
-std::vector<_GUID> findModels(const _GUID& base, tStatus2& status) {
-  std::vector<_GUID> models;
-  const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-  if (table == nullptr) return models;
-  std::vector<_GUID> below;
-  table->getSubClassGUIDsFromBaseClass(base, below, status);
-  for (const _GUID& classID : below) {
-    if (!status.ok()) break;
-    tStatus2 reading;
-    u32 number = 0;
-    table->getClassU32Attribute(classID, kProductNumberClassAttribute, number, reading);
-    // A class without a product number is no model; any other failure makes the search one that failed.
-    if (reading.code() != kErrorClassAttributeMissing) status.merge(reading);
-    if (reading.ok() && number != 0) models.push_back(classID);
-  }
-  return models;
-}
-
-// The cached models, or those found now. Only a search that succeeded and found some is kept, so that a catalogue that
-// could not be read is asked again rather than taken for an empty one.
-void appendModels(const _GUID& base, std::vector<_GUID>& cache, std::vector<_GUID>& classes, tStatus2& status) {
-  const std::lock_guard hold(perProcessMutex().mutex());
-  if (cache.empty()) {
-    std::vector<_GUID> found = findModels(base, status);
-    classes.insert(classes.end(), found.begin(), found.end());
-    if (status.ok()) cache = std::move(found);
-    return;
-  }
-  classes.insert(classes.end(), cache.begin(), cache.end());
-}
-
 // The chassis of the module: the single object of its parent list.
 IksvObjectEZPtr chassisOf(const IksvObjectEZPtr& module, tStatus2& status) {
   tObjectList parents;
@@ -240,12 +205,12 @@ u32 tKVORConfiguration::isOfflineKVORChassis(const _GUID& chassis, tStatus2& sta
 
 void tKVORConfiguration::getInstalledKVORChassisCLSIDs(std::vector<_GUID>& classes, tStatus2& status) {
   static std::vector<_GUID> cache;
-  kUnit.guarded(status, 323, [&] { appendModels(kKVORChassisCLSID, cache, classes, status); });
+  kUnit.guarded(status, 323, [&] { appendModelClasses(kKVORChassisCLSID, cache, classes, status); });
 }
 
 void tKVORConfiguration::getInstalledKVORModuleCLSIDs(std::vector<_GUID>& classes, tStatus2& status) {
   static std::vector<_GUID> cache;
-  kUnit.guarded(status, 379, [&] { appendModels(kKVORModuleCLSID, cache, classes, status); });
+  kUnit.guarded(status, 379, [&] { appendModelClasses(kKVORModuleCLSID, cache, classes, status); });
 }
 
 void tKVORConfiguration::getKVORModuleCLSIDFromProductDisplayName(const tName& name, _GUID& classID, tStatus2& status) {
