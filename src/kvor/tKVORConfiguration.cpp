@@ -91,8 +91,12 @@ void unlinkPort(tTrelConfigurationImpl& session, const std::u16string& link, tSt
   std::u16string port;
   u32 number = 0;
   nParseUtilities::parsePortResourceName(link, identifier, port, number, status);
+  if (!status.ok()) return;
+  // A device that is gone has no port left to unlink; its link must not keep this device from being taken out.
   _GUID otherID = kNullGUID;
-  session.devices.getDeviceGuidByDeviceIdentifier(tName(identifier), otherID, status);
+  tStatus2 finding;
+  session.devices.getDeviceGuidByDeviceIdentifier(tName(identifier), otherID, finding);
+  if (!finding.ok()) return;
   IksvObjectEZPtr other = session.currentStorage().open(otherID, status);
   IksvObjectEZPtr capability;
   if (!status.ok() ||

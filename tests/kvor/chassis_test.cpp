@@ -200,6 +200,12 @@ TEST_F(KVOR, ATornDownModuleTakesItsLinksAndAccessoriesWithIt) {
   EXPECT_FALSE(exists(left));
   EXPECT_FALSE(exists(accessory));
   EXPECT_FALSE(exists(configuration));
+
+  // A link to a device that is gone keeps nothing from going.
+  link(right, {u"Gone/port0", u"None"});
+  kvor().removeKVORModule(chassis, 1, status);
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+  EXPECT_FALSE(exists(right));
 }
 
 TEST_F(KVOR, RemovingAChassisLeavesWhatWasThereBefore) {
