@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -121,20 +120,6 @@ void query(benchmark::State& state, bool big) {
   for (auto _ : state) benchmark::DoNotOptimize(storage.runQuery(kChangeCounterCLSID, {}, status));
   if (!status.ok()) fail("the query failed");
 }
-
-// Keeps the time of one operation of each benchmark.
-class tCollector final : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      std::string name = run.benchmark_name();
-      if (const size_t suffix = name.find("/real_time"); suffix != std::string::npos) name.erase(suffix);
-      seconds[name] = run.GetAdjustedRealTime() * 1e-9;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
 
 // The child's side of --list: seconds, then resident kibibytes at the peak.
 int listDevices(const char* file) {
@@ -288,7 +273,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("query among 1000", [](benchmark::State& state) { query(state, true); });
   benchmark::RegisterBenchmark("query among 10", [](benchmark::State& state) { query(state, false); });
   benchmark::Initialize(&argc, argv);
-  tCollector collector;
+  nQZBench::tCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
   auto& s = collector.seconds;

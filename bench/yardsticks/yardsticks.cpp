@@ -65,6 +65,15 @@ void commitOnce() {
   sqlite3_reset(write);
 }
 
+void tCollector::ReportRuns(const std::vector<Run>& runs) {
+  for (const Run& run : runs) {
+    std::string name = run.benchmark_name();
+    if (const size_t suffix = name.find("/real_time"); suffix != std::string::npos) name.erase(suffix);
+    seconds[name] = run.GetAdjustedRealTime() * 1e-9;
+  }
+  ConsoleReporter::ReportRuns(runs);
+}
+
 void printTableHead(double pointRead, double durableCommit) {
   std::printf("\n%-62s %12s %14s %10s\n", "figure", "measured", "ratio", "bar");
   std::printf("%-62s %9.2f us\n", "yardstick: prepared SQLite point read", pointRead * 1e6);

@@ -4,9 +4,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace nQZBench {
+
+// Keeps the time in seconds of one operation of each benchmark, by its name without "/real_time".
+class tCollector final : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override;
+  std::map<std::string, double> seconds;
+};
 
 // Ends a benchmark that cannot go on, and says why.
 [[noreturn]] void fail(const std::string& why);

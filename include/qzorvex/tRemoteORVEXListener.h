@@ -29,6 +29,8 @@ enum tRemoteRequest : u32 {
 };
 
 inline constexpr size_t kRemoteResourcesCapacity = 1024;
+// The caller's buffer for the status of a request: a u32 flag, then the status's external form.
+inline constexpr size_t kRemoteStatusCapacity = 3072;
 
 class QZ_EXPORT tRemoteORVEXListener : public virtual nQZQOB100::tObject {
  public:
@@ -41,6 +43,10 @@ class QZ_EXPORT tRemoteORVEXListener : public virtual nQZQOB100::tObject {
   // operation that is none of the four, give kErrorInvalidArgument. A listener whose session could not be opened
   // gives the error of that opening.
   void invoke(u32 operation, u32 argument, std::span<const u8> request, std::vector<u8>& reply, tStatus2& status);
+  // The same as a host answers it: `code` is the status's code and `status` its external form, empty when the status
+  // holds no code or its form would not fit the caller's buffer of kRemoteStatusCapacity bytes.
+  void serve(u32 operation, u32 argument, std::span<const u8> request, std::vector<u8>& reply, i32& code,
+             std::vector<u8>& status);
 
   static const nQZQOB100::tClass& staticGetClass();
   const nQZQOB100::tClass* getClass(i32& status) const noexcept override { return nQZQOB100::classIf(*this, status); }

@@ -35,9 +35,14 @@ bool isThisComputer(const std::u16string& host) { return host.empty() || host ==
 
 tLYNTSession::tLYNTSession(const std::u16string& hostname, tStatus& record) {
   withRecord(record, [&](tStatus2& status) {
-    if (!isThisComputer(hostname)) return status.setCode(kErrorUnsupported);
+    // Another host keeps its database beside its configuration, and its daemon serves it; a target has none.
+    if (!isThisComputer(hostname) && hostname.find(u"::") != std::u16string::npos) {
+      return status.setCode(kErrorUnsupported);
+    }
     const std::u16string url =
-        u"KSVOFFLINESTORAGE=" + nQZPlatform::toUtf16((nQZPlatform::homeDirectory() / "lynt.db").string());
+        isThisComputer(hostname)
+            ? u"KSVOFFLINESTORAGE=" + nQZPlatform::toUtf16((nQZPlatform::homeDirectory() / "lynt.db").string())
+            : hostname + u"::DB::lynt";
     nQZPlatform::tRef<IksvConfiguration> configuration;
     status.setCode(nQZPlatform::codeOfStoreResult(nQZPlatform::openStorage(url.c_str(), configuration)));
     _database = IksvStorageEZPtr(configuration.raw());

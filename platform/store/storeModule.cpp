@@ -7,19 +7,25 @@
 #include <mutex>
 #include <string>
 
+#include "storeFolder.h"
+
 namespace nQZPlatform {
 namespace {
 
-// The folder's text is followed directly by the module's name, as the library reads the same value.
 tKSVGetConfiguration* loadEntryPoint() {
-  std::string folder = moduleDirectory().native() + "/";
-  if (const auto named = registryPath(R"(Software\Qzarin\Pandrel)", "CurrentKsvPath")) folder = named->native();
   // Loaded for the rest of the process: the configurations that it makes may live as long.
-  static tImmortal<tModule> module(tModule::load(folder + "ksv.dll"));
+  static tImmortal<tModule> module(tModule::load(storeFolder() + "ksv.dll"));
   return module->find<tKSVGetConfiguration>("ksvGetConfiguration");
 }
 
 }  // namespace
+
+// As the library reads the same value.
+std::string storeFolder() {
+  std::string folder = moduleDirectory().native() + "/";
+  if (const auto named = registryPath(R"(Software\Qzarin\Pandrel)", "CurrentKsvPath")) folder = named->native();
+  return folder;
+}
 
 HRESULT openStorage(const char16_t* url, tRef<IksvConfiguration>& configuration) noexcept {
   try {

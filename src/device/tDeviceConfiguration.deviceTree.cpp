@@ -2,6 +2,7 @@
 // that the library made.
 #include <qzorvex/tBexDeviceCreator.h>
 #include <qzorvex/tDeviceConfiguration.h>
+#include <qzorvex/tRemoteORVEXListener.h>
 
 #include "device/deviceAttributes.h"
 #include "session/tTrelConfigurationImpl.h"
@@ -20,10 +21,6 @@ tTarget targetOf(const tTrelConfigurationImpl& session, tStatus2& status) {
   if (!host) return tTarget::kNone;
   return isLocalHost(host->exact(), status) != 0 ? tTarget::kThisComputer : tTarget::kOtherHost;
 }
-
-// Seam: another host's device tree is reached through its listener, which comes with the remote hosts. Until then
-// nothing is sent, and the caller learns that nothing was done.
-void reachOtherHost(tStatus2& status) { kUnit.raise(status, kErrorUnsupported); }
 
 }  // namespace
 
@@ -45,7 +42,8 @@ void tDeviceConfiguration::createSimulatedDevice(const _GUID& classID, const _GU
         // An offline session whose computing device is none: this computer's tree is not the one the user chose.
         return kUnit.raise(status, kErrorUnsupported);
       case tTarget::kOtherHost:
-        return reachOtherHost(status);
+        // The host's loader makes the device there; the listener answers once it has.
+        return _session->remoteCreateSimulatedDevice(classID, device, chassis, slot, handle, status);
       case tTarget::kThisComputer:
         break;
     }
@@ -72,7 +70,11 @@ void tDeviceConfiguration::getDeviceGuidFromDeviceHandle(u32 handle, _GUID& devi
 void tDeviceConfiguration::deleteSimulatedDevice(const _GUID& device, tStatus2& status) {
   guarded(status, [&] {
     // Without a target the device is only in the session's own storage, and that is where it goes from.
-    if (targetOf(*_session, status) == tTarget::kOtherHost) return reachOtherHost(status);
+    if (targetOf(*_session, status) == tTarget::kOtherHost) {
+      u32 size = 0;
+      return _session->invokeRemoteListener(&device, sizeof device, nullptr, 0, size, kRemoteDeleteSimulatedDevice, 0,
+                                            status);
+    }
     destroyProductInstance(device, 1, status);
   });
 }
@@ -84,7 +86,7 @@ void tDeviceConfiguration::removeDeviceTreeNode(const _GUID& device, u32 wait, t
         // An offline session without a computing device has no device tree to change.
         return;
       case tTarget::kOtherHost:
-        return reachOtherHost(status);
+        return _session->remoteDestroyProductInstance(device, wait, status);
       case tTarget::kThisComputer:
         break;
     }

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "foundation/qztruv/tGrowableArrayWriter.h"
+#include "foundation/qztruv/tVirtualDataWriter.h"
 #include "session/tTrelConfigurationImpl.h"
 
 namespace nQZORVEX100 {
@@ -109,6 +111,24 @@ void tRemoteORVEXListener::invoke(u32 operation, u32 argument, std::span<const u
       }
     }
   });
+}
+
+void tRemoteORVEXListener::serve(u32 operation, u32 argument, std::span<const u8> request, std::vector<u8>& reply,
+                                 i32& code, std::vector<u8>& status) {
+  tStatus2 answered;
+  invoke(operation, argument, request, reply, answered);
+  code = answered.code();
+  status.clear();
+  if (code == 0) return;
+  nQZTRUV100::tGrowableArrayWriter bytes;
+  nQZTRUV100::tVirtualDataWriter data(bytes);
+  nQZQOB100::tObjectWriter writer(data);
+  i32 written = 0;
+  answered.writeExternal(writer, written);
+  // Without its form the caller still gets the code.
+  if (written >= 0 && !bytes.allocationFailed && bytes.bytes.size() <= kRemoteStatusCapacity - sizeof(u32)) {
+    status = std::move(bytes.bytes);
+  }
 }
 
 }  // namespace nQZORVEX100

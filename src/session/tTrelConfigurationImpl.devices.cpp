@@ -2,6 +2,8 @@
 // phantoms, the check of chassis identifiers and addresses, and default names.
 #include <qzorvex/nameUtilities.h>
 #include <qzorvex/tStatDevCapHierarchyTable.h>
+#include <qzplatform/deviceIdentifiers.h>
+#include <qzplatform/storeModule.h>
 
 #include "session/tTrelConfigurationImpl.h"
 #include "store/attributes.h"
@@ -128,9 +130,17 @@ void tTrelConfigurationImpl::getNextAvailableName(const _GUID& classID, nQZPlatf
   });
   if (includeRemote != 0 && isLocalHost(_hostname, status) == 0 && status.ok() &&
       findOfflineMarker(_hostname) == std::u16string_view::npos) {
-    // Seam: the identifiers that another host knows come through its identifier manager, which is reached with the
-    // remote hosts. Until then a name proposed for such a session could clash there, so none is proposed.
-    return kUnit.raise(status, kErrorUnsupported);
+    kUnit.guarded(status, 1566, [&] {
+      // The host's identifier manager knows the identifiers of its configuration, which its daemon serves.
+      nQZPlatform::tRef<IksvConfiguration> host;
+      status.setCode(nQZPlatform::codeOfStoreResult(nQZPlatform::openStorage(_hostname.exact().c_str(), host)));
+      std::vector<nQZSKEL120::tDeviceIdentifier> identifiers;
+      if (status.ok()) {
+        nQZSKEL120::tDeviceIdentifierManager::getAllDeviceIdentifiers(IksvStorageEZPtr(host.raw()), identifiers,
+                                                                      status);
+      }
+      for (const auto& identifier : identifiers) names.push_back(tName(identifier.getDeviceName()));
+    });
   }
   nQZORVEX100::getNextAvailableName(names, prefix, 1, name, status);
 }

@@ -32,6 +32,7 @@
 #include "network/tAsyncTokenManager.h"
 #include "session/tKSVChangeDetector.h"
 #include "session/tSessionTokenManager.h"
+#include "session/tStatus2NetworkProxy.h"
 
 namespace nQZORVEX100 {
 
@@ -93,9 +94,24 @@ class tTrelConfigurationImpl {
 
   // Replaces `values` with a resource of the device's node in the tree of the host that device operations address:
   // kinds 0 and 8 its two ranges as first and last address each, 1 to 5, 9 and 10 one number each, 6 its interrupt
-  // lines, 7 its place in a chassis (0 when it has none). Gives 1 when it read one of these kinds, else 0. A host other
-  // than this computer, and a session without a target, give kErrorUnsupported.
+  // lines, 7 its place in a chassis (0 when it has none). Gives 1 when it read one of these kinds, else 0. Another
+  // host is asked through its listener, once more after a failure of the transport; a session without a target gives
+  // kErrorUnsupported.
   u32 getDeviceResources(const _GUID& device, u32 kind, std::vector<u32>& values, tStatus2& status);
+
+  // The listener of the host that device operations address, connected on first use. A proxy that could not connect
+  // is not kept, so the next request tries again. Its requests are answered once the host's configuration holds
+  // their effects; the session's storages have caught up with it when they return.
+  void connectRemoteListener(tStatus2& status);
+  tStatus2NetworkProxy* remoteListener() const { return _proxy.get(); }
+  // Sends one request to the listener and catches up with the host's configuration.
+  void invokeRemoteListener(const void* request, u32 requestSize, void* reply, u32 capacity, u32& size, u32 operation,
+                            u32 argument, tStatus2& status);
+  // The listener's requests that make a simulated device's node (the handle once the host's loader is done) and that
+  // remove a device's node.
+  void remoteCreateSimulatedDevice(const _GUID& classID, const _GUID& device, i32 chassis, i32 slot, u32& handle,
+                                   tStatus2& status);
+  void remoteDestroyProductInstance(const _GUID& device, u32 wait, tStatus2& status);
 
   // Change detection.
   void enableChangeDetection(tStatus2& status);
@@ -180,6 +196,7 @@ class tTrelConfigurationImpl {
                                      std::string& expert, tStatus2& status);
 
   void decideHostname(const tStoreSource& source, tStatus2& status);
+  u32 remoteDeviceResources(const _GUID& device, u32 kind, std::vector<u32>& values, tStatus2& status);
   // The host under which the process-wide caches keep what the current storage holds.
   tName cacheHostname() const;
 
@@ -199,6 +216,7 @@ class tTrelConfigurationImpl {
   std::unique_ptr<tAsyncTokenManager> _operations;
   tName _hostname;
   u32 _token = kInvalidToken;
+  std::unique_ptr<tStatus2NetworkProxy> _proxy;
 };
 
 }  // namespace nQZORVEX100

@@ -1,5 +1,7 @@
 #include <qzplatform/deviceTree.h>
 
+#include <qzorvex/tRemoteORVEXListener.h>
+
 #include <mutex>
 
 #include "session/tBexDeviceTreeLockHelper.h"
@@ -57,18 +59,100 @@ bool readResource(const tDeviceRef& node, u32 kind, std::vector<u32>& values) {
   }
 }
 
+template <typename Value>
+void appendValue(std::vector<u8>& bytes, const Value& value) {
+  const auto* first = reinterpret_cast<const u8*>(&value);
+  bytes.insert(bytes.end(), first, first + sizeof value);
+}
+
+bool isTransportFailure(i32 code) {
+  return code == kErrorRemoteUnreachable || code == kErrorRemoteBadReply || code == kErrorRemoteDisconnected;
+}
+
 }  // namespace
+
+void tTrelConfigurationImpl::connectRemoteListener(tStatus2& status) {
+  guarded(status, [&] {
+    if (_proxy) return;
+    const std::optional<tName> host = getTargetHostname(tStorageMode::kCurrent);
+    if (!host) return kUnit.raise(status, kErrorUnsupported);
+    // Host names are addresses, so their low bytes are the whole text.
+    std::string narrow;
+    for (const char16_t unit : host->exact()) narrow += static_cast<char>(unit & 0xFF);
+    auto proxy = std::make_unique<tStatus2NetworkProxy>(narrow, kRemoteListenerClassName, status);
+    if (status.ok()) _proxy = std::move(proxy);
+  });
+}
+
+void tTrelConfigurationImpl::invokeRemoteListener(const void* request, u32 requestSize, void* reply, u32 capacity,
+                                                  u32& size, u32 operation, u32 argument, tStatus2& status) {
+  connectRemoteListener(status);
+  if (!status.ok()) return;
+  _proxy->invoke(request, requestSize, reply, capacity, size, operation, argument, status);
+  // What the host did is in its configuration before it answered; the session's next read must find it.
+  waitForPendingChanges(status);
+}
+
+void tTrelConfigurationImpl::remoteCreateSimulatedDevice(const _GUID& classID, const _GUID& device, i32 chassis,
+                                                         i32 slot, u32& handle, tStatus2& status) {
+  kUnit.guarded(status, 1141, [&] {
+    std::vector<u8> request;
+    appendValue(request, classID);
+    appendValue(request, device);
+    appendValue(request, chassis);
+    appendValue(request, slot);
+    u32 made = 0;
+    u32 size = 0;
+    invokeRemoteListener(request.data(), static_cast<u32>(request.size()), &made, sizeof made, size,
+                         kRemoteCreateSimulatedDevice, 0, status);
+    if (status.ok()) handle = made;
+  });
+}
+
+void tTrelConfigurationImpl::remoteDestroyProductInstance(const _GUID& device, u32 wait, tStatus2& status) {
+  guarded(status, [&] {
+    std::vector<u8> request;
+    appendValue(request, device);
+    appendValue(request, wait);
+    u32 size = 0;
+    invokeRemoteListener(request.data(), static_cast<u32>(request.size()), nullptr, 0, size,
+                         kRemoteDestroyProductInstance, 0, status);
+  });
+}
+
+u32 tTrelConfigurationImpl::remoteDeviceResources(const _GUID& device, u32 kind, std::vector<u32>& values,
+                                                  tStatus2& status) {
+  connectRemoteListener(status);
+  if (!status.ok()) return 0;
+  std::vector<u32> reply(kRemoteResourcesCapacity / sizeof(u32));
+  tStatus2 local = status;
+  u32 size = 0;
+  // A connection that broke is made anew once.
+  for (int budget = 1;; --budget) {
+    _proxy->invoke(&device, sizeof device, reply.data(), kRemoteResourcesCapacity, size, kRemoteGetDeviceResources,
+                   kind, local);
+    if (!status.ok() || !isTransportFailure(local.code()) || budget == 0) break;
+    _proxy.reset();
+    local = tStatus2();
+    connectRemoteListener(local);
+    if (!local.ok()) break;
+  }
+  status.merge(local);
+  if (!status.ok()) return 0;
+  values.assign(reply.begin(), reply.begin() + size / sizeof(u32));
+  return values.empty() ? 0 : 1;
+}
 
 u32 tTrelConfigurationImpl::getDeviceResources(const _GUID& device, u32 kind, std::vector<u32>& values,
                                                tStatus2& status) {
   values.clear();
   return kUnit.guarded(status, 1429, [&]() -> u32 {
     const std::optional<tName> host = getTargetHostname(tStorageMode::kCurrent);
-    // Another host's tree is reached through its listener, which a remote session does not offer here.
-    if (!host || isLocalHost(*host, status) == 0) {
-      if (status.ok()) kUnit.raise(status, kErrorUnsupported);
+    if (!host) {
+      kUnit.raise(status, kErrorUnsupported);
       return 0;
     }
+    if (isLocalHost(*host, status) == 0 && status.ok()) return remoteDeviceResources(device, kind, values, status);
     _GUID platformID{};
     nQZGARN100::convertGUIDToKPGUID(device, platformID, status);
     nQZPlatform::iDeviceTree* tree = nQZPlatform::iDeviceTree::getDeviceTree();

@@ -91,9 +91,9 @@ TEST(LYNTBusDatabase, ReadersShareTheLockAndAWriterHoldsItAlone) {
   EXPECT_EQ(record.code, 0);
 }
 
-TEST(LYNTBusDatabase, AnotherHostIsNotReachedAndAnErrorInTheRecordStopsEveryCall) {
+TEST(LYNTBusDatabase, ATargetHasNoneAndAnErrorInTheRecordStopsEveryCall) {
   tStatus record;
-  tLYNTSession remote(u"10.0.0.7", record);
+  tLYNTSession target(u"10.0.0.7::RT::rig", record);
   EXPECT_EQ(record.code, -50150);
 
   record.code = -7;

@@ -1,8 +1,9 @@
 // What a storage's back end does: it gives the commits since a revision, and it applies a set of changes atomically.
-// The local back end is a SQLite file; a remote one would speak to the host that holds the file. A back end belongs
-// to one thread at a time: its mirror serialises the calls.
+// The local back end is a SQLite file; the remote one speaks to the daemon of the host that holds the file. A back end
+// belongs to one thread at a time: its mirror serialises the calls.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,17 +89,50 @@ class tBackEnd {
                            std::vector<std::vector<tEntry>>& values) = 0;
   // The commits after `revision`, oldest first.
   virtual HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) = 0;
+  // The same, as the storage itself holds them, for a back end that may know them from elsewhere first.
+  virtual HRESULT changesAtSource(u64 revision, std::vector<tCommitted>& commits) {
+    return changesSince(revision, commits);
+  }
   // Applies the steps as one commit. `caughtUp` gets the commits after `revision` that came before it, and `mine` what
   // this one did; its revision is that of the newest commit when nothing changed. On a failure nothing is applied.
   virtual HRESULT apply(u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,
                         tCommitted& mine) = 0;
+  // As apply, for a commit that a client sends again when it lost the reply: one whose key the storage has applied
+  // already is not applied again, and gives S_OK with the commits after `revision`, that one among them. Only a back
+  // end that holds the storage itself keeps keys; another gives E_NOTIMPL.
+  virtual HRESULT applyOnce(const _GUID& /*key*/, u64 /*revision*/, const std::vector<tStep>& /*steps*/,
+                            std::vector<tCommitted>& /*caughtUp*/, tCommitted& /*mine*/) {
+    return E_NOTIMPL;
+  }
 };
 
-// The local back end. Creates the file when it is missing, and refuses one that is damaged, foreign or newer, with a
-// trace line that names it; such a file is never written.
-HRESULT openSQLiteBackEnd(const std::string& path, std::unique_ptr<tBackEnd>& backEnd);
+// The local back end. Creates the file when it is missing, unless `create` is false, and refuses one that is damaged,
+// foreign or newer, with a trace line that names it; such a file is never written.
+HRESULT openSQLiteBackEnd(const std::string& path, std::unique_ptr<tBackEnd>& backEnd, bool create = true);
+
+// A storage of this host as its daemon serves it to other hosts. Its commits reach the readers of this machine as
+// their own do. Any thread.
+class tServedStorage {
+ public:
+  virtual ~tServedStorage() = default;
+
+  virtual HRESULT load(tLoader& loader, u64& revision) = 0;
+  virtual HRESULT valuesOf(u64 revision, const std::vector<u64>& sequences, std::vector<tCommitted>& caughtUp,
+                           std::vector<std::vector<tEntry>>& values) = 0;
+  virtual HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) = 0;
+  // As tBackEnd::applyOnce. Steps that no configuration could have made (an unknown class, a value of another type than
+  // its attribute's, a change to a read-only object) refuse the commit whole with E_INVALIDARG.
+  virtual HRESULT apply(const _GUID& key, u64 revision, const std::vector<tStep>& steps,
+                        std::vector<tCommitted>& caughtUp, tCommitted& mine) = 0;
+  // The newest revision that the machine knows of, once it is newer than `seen` or `limit` has passed.
+  virtual u64 waitForRevision(u64 seen, std::chrono::milliseconds limit) = 0;
+};
 
 }  // namespace nQZStore
+
+// The entry point "ksvServeStorage" of ksv.dll: the storage in that file, which is created when missing only with
+// `create`. Gives the result of opening it.
+using tKSVServeStorage = HRESULT(const char* path, u32 create, nQZStore::tServedStorage** storage);
 
 namespace nQZStore {
 

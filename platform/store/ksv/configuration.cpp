@@ -661,7 +661,9 @@ HRESULT tConfiguration::isDone(u32* done) noexcept {
   });
 }
 
-HRESULT tConfiguration::complete() noexcept { return S_OK; }
+HRESULT tConfiguration::complete() noexcept {
+  return guarded([&] { return _mirror->synchronize(); });
+}
 
 void tConfiguration::addUnsavedStrings(tKSVAttributeID attribute, std::vector<std::u16string>& texts) {
   std::lock_guard lock(_lock);

@@ -2,11 +2,18 @@
 //
 //   empty, "localhost" or "127.0.0.1"      $QZ_HOME/config.db, created when missing
 //   "KSVOFFLINESTORAGE=<path>"             that file, created when missing
-//   anything else                          a storage on another host, which this build does not reach
+//   "a.b.c.d"                              the configuration of the daemon on that host; a ":port" is ignored
+//   "a.b.c.d::RT::name"                    targets/<name>.db of that daemon
+//   "a.b.c.d::DB::lynt"                    the LYNT bus database beside that daemon's configuration
+#include <dlfcn.h>
 #include <qzplatform/home.h>
+#include <qzplatform/immortal.h>
+#include <qzplatform/module.h>
 
+#include <filesystem>
 #include <string>
 
+#include "../remote/entryPoints.h"
 #include "configuration.h"
 
 namespace nQZStore {
@@ -40,26 +47,85 @@ std::string utf8(std::u16string_view text) {
   return out;
 }
 
+bool isDottedQuad(std::string_view text) {
+  int parts = 0;
+  for (size_t begin = 0; begin <= text.size(); ++parts) {
+    const size_t end = std::min(text.find('.', begin), text.size());
+    const std::string_view part = text.substr(begin, end - begin);
+    if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string_view::npos ||
+        std::stoi(std::string(part)) > 255) {
+      return false;
+    }
+    begin = end + 1;
+  }
+  return parts == 4;
+}
+
+// The module of remote hosts, beside this one. Loaded on the first remote URL only, and for the rest of the process.
+tOpenRemoteBackEnd* remoteEntry() {
+  static tOpenRemoteBackEnd* entry = [] {
+    Dl_info about{};
+    if (dladdr(reinterpret_cast<void*>(&isDottedQuad), &about) == 0 || about.dli_fname == nullptr) {
+      return static_cast<tOpenRemoteBackEnd*>(nullptr);
+    }
+    static const nQZPlatform::tImmortal<nQZPlatform::tModule> module(
+        nQZPlatform::tModule::load(std::filesystem::path(about.dli_fname).parent_path() / kRemoteModuleName));
+    return module->find<tOpenRemoteBackEnd>(kOpenRemoteBackEndEntry);
+  }();
+  return entry;
+}
+
+// A storage on another host: its host, then "::RT::" and a target's name, or else anything after a ':'.
+HRESULT openRemote(const std::string& url, std::shared_ptr<tMirror>& mirror, std::u16string& shown) {
+  const std::string host = url.substr(0, url.find(':'));
+  if (!isDottedQuad(host)) return E_INVALIDARG;
+  constexpr std::string_view kTarget = "::RT::";
+  constexpr std::string_view kDatabase = "::DB::";
+  // The name after a marker, up to the next ':'.
+  const auto named = [&](std::string_view marker, std::string& name) {
+    if (url.compare(host.size(), marker.size(), marker) != 0) return true;
+    name = url.substr(host.size() + marker.size());
+    name = name.substr(0, name.find(':'));
+    return !name.empty();
+  };
+  std::string target;
+  std::string database;
+  if (!named(kTarget, target) || !named(kDatabase, database)) return E_INVALIDARG;
+  tOpenRemoteBackEnd* entry = remoteEntry();
+  if (entry == nullptr) return E_FAIL;
+  const std::string name = !target.empty()     ? host + std::string(kTarget) + target
+                           : !database.empty() ? host + std::string(kDatabase) + database
+                                               : host;
+  shown.assign(name.begin(), name.end());
+  return tMirror::open(
+      "remote:" + name,
+      [&](std::unique_ptr<tBackEnd>& backEnd) {
+        tBackEnd* opened = nullptr;
+        const HRESULT result = entry(host.c_str(), target.c_str(), database.c_str(), &opened);
+        backEnd.reset(opened);
+        return result;
+      },
+      mirror);
+}
+
 HRESULT open(const char16_t* url, IksvConfiguration** configuration) {
   if (configuration == nullptr) return E_POINTER;
   *configuration = nullptr;
   try {
     const std::u16string_view name = url != nullptr ? url : u"";
-    std::string path;
     std::u16string shown;
-    if (name.empty() || name == u"localhost" || name == u"127.0.0.1") {
-      path = (nQZPlatform::homeDirectory() / "config.db").string();
-      shown = u"127.0.0.1";
-    } else if (name.starts_with(kOfflinePrefix) && name.size() > kOfflinePrefix.size()) {
-      path = utf8(name.substr(kOfflinePrefix.size()));
-      shown = name;
-    } else {
-      // The remote back end is not part of this build.
-      return E_NOTIMPL;
-    }
-
     std::shared_ptr<tMirror> mirror;
-    if (const HRESULT result = tMirror::open(path, mirror); result < 0) return result;
+    HRESULT result = S_OK;
+    if (name.empty() || name == u"localhost" || name == u"127.0.0.1") {
+      shown = u"127.0.0.1";
+      result = tMirror::open((nQZPlatform::homeDirectory() / "config.db").string(), mirror);
+    } else if (name.starts_with(kOfflinePrefix) && name.size() > kOfflinePrefix.size()) {
+      shown = name;
+      result = tMirror::open(utf8(name.substr(kOfflinePrefix.size())), mirror);
+    } else {
+      result = openRemote(utf8(name), mirror, shown);
+    }
+    if (result < 0) return result;
     *configuration = new tConfiguration(std::move(mirror), std::move(shown));
     (*configuration)->AddRef();
     return S_OK;

@@ -1,14 +1,7 @@
 #include "mirror.h"
 
-#include <linux/futex.h>
-#include <qzplatform/machineWide.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <climits>
-#include <ctime>
 #include <filesystem>
 #include <unordered_set>
 
@@ -17,17 +10,6 @@
 
 namespace nQZStore {
 namespace {
-
-// The shared word lies in a file mapping, so the wait and the wake reach every process that maps it.
-void futexWait(std::atomic<u32>& word, u32 expected, std::chrono::milliseconds limit) {
-  const timespec timeout{static_cast<time_t>(limit.count() / 1000),
-                         static_cast<long>(limit.count() % 1000) * 1'000'000};
-  ::syscall(SYS_futex, reinterpret_cast<u32*>(&word), FUTEX_WAIT, expected, &timeout, nullptr, 0);
-}
-
-void futexWake(std::atomic<u32>& word) {
-  ::syscall(SYS_futex, reinterpret_cast<u32*>(&word), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
-}
 
 // Without shared memory the mirror cannot tell that nothing changed, so it asks the file now and then.
 constexpr std::chrono::milliseconds kPollWithoutSharedMemory{20};
@@ -54,13 +36,20 @@ const tMirror::tEntry* tMirror::tRecord::find(u32 attribute) const {
 HRESULT tMirror::open(const std::string& path, std::shared_ptr<tMirror>& mirror) {
   std::error_code failure;
   const std::string key = std::filesystem::weakly_canonical(path, failure).string();
+  return open(
+      failure ? path : key, [&](std::unique_ptr<tBackEnd>& backEnd) { return openSQLiteBackEnd(path, backEnd); },
+      mirror);
+}
+
+HRESULT tMirror::open(const std::string& key, const std::function<HRESULT(std::unique_ptr<tBackEnd>&)>& openBackEnd,
+                      std::shared_ptr<tMirror>& mirror) {
   std::lock_guard lock(gMirrorsLock);
-  auto& known = mirrors()[failure ? path : key];
+  auto& known = mirrors()[key];
   mirror = known.lock();
   if (mirror) return S_OK;
 
   std::unique_ptr<tBackEnd> backEnd;
-  if (const HRESULT result = openSQLiteBackEnd(path, backEnd); result < 0) return result;
+  if (const HRESULT result = openBackEnd(backEnd); result < 0) return result;
   auto made = std::make_shared<tMirror>(std::move(backEnd), storeClasses());
   if (const HRESULT result = made->start(); result < 0) return result;
   known = mirror = made;
@@ -82,7 +71,7 @@ tMirror::~tMirror() {
 }
 
 HRESULT tMirror::start() {
-  _shared = static_cast<tShared*>(nQZPlatform::openSharedMemory("ksv-" + _backEnd->identity(), sizeof(tShared)));
+  _shared = openSharedRevision(_backEnd->identity());
 
   class tFromBackEnd final : public tLoader {
    public:
@@ -127,6 +116,15 @@ void tMirror::catchUp() {
   // A failure to read leaves the mirror as it was; the next read tries again.
   if (_backEnd->changesSince(_revision, commits) < 0) return;
   for (const tCommitted& commit : commits) take(commit, true);
+}
+
+HRESULT tMirror::synchronize() {
+  std::lock_guard writer(_writer);
+  std::vector<tCommitted> commits;
+  if (const HRESULT result = _backEnd->changesAtSource(_revision, commits); result < 0) return result;
+  for (const tCommitted& commit : commits) take(commit, true);
+  publish(_revision);
+  return S_OK;
 }
 
 const tMirror::tRecord* tMirror::find(const _GUID& id) const {
@@ -266,18 +264,10 @@ HRESULT tMirror::commit(const std::vector<tStep>& steps) {
 }
 
 void tMirror::publish(u64 revision) {
-  if (_shared == nullptr) return;
-  u64 known = _shared->revision.load();
-  while (known < revision && !_shared->revision.compare_exchange_weak(known, revision)) {
-  }
-  wake();
+  if (_shared != nullptr) publishRevision(*_shared, revision);
 }
 
-void tMirror::wake() {
-  tShared& shared = _shared != nullptr ? *_shared : _local;
-  shared.wakes.fetch_add(1);
-  futexWake(shared.wakes);
-}
+void tMirror::wake() { wakeWaiters(_shared != nullptr ? *_shared : _local); }
 
 HRESULT tMirror::addObserver(u32 mask, const _GUID& classID, IksvStorageObserver* observer, const void* owner) {
   if (observer == nullptr) return E_POINTER;
@@ -326,7 +316,7 @@ bool tMirror::isDone() {
 }
 
 void tMirror::watch() {
-  tShared& shared = _shared != nullptr ? *_shared : _local;
+  tSharedRevision& shared = _shared != nullptr ? *_shared : _local;
   for (;;) {
     const u32 wakes = shared.wakes.load();
     {
@@ -335,7 +325,7 @@ void tMirror::watch() {
     }
     refresh();
     deliver();
-    futexWait(shared.wakes, wakes, _shared != nullptr ? kLongestSleep : kPollWithoutSharedMemory);
+    waitForWake(shared, wakes, _shared != nullptr ? kLongestSleep : kPollWithoutSharedMemory);
   }
 }
 

@@ -27,6 +27,7 @@
 #include "backEnd.h"
 #include "classes.h"
 #include "readMostlyLock.h"
+#include "sharedRevision.h"
 
 namespace nQZStore {
 
@@ -48,6 +49,9 @@ class tMirror {
 
   // The mirror of the storage in that file, shared by all its configurations in this process.
   static HRESULT open(const std::string& path, std::shared_ptr<tMirror>& mirror);
+  // The same for a storage that `openBackEnd` reaches, known in this process by `key`.
+  static HRESULT open(const std::string& key, const std::function<HRESULT(std::unique_ptr<tBackEnd>&)>& openBackEnd,
+                      std::shared_ptr<tMirror>& mirror);
 
   tMirror(std::unique_ptr<tBackEnd> backEnd, const tClassTable& classes);
   tMirror(const tMirror&) = delete;
@@ -58,6 +62,8 @@ class tMirror {
 
   // Brings the mirror up to the newest commit of any process.
   void refresh();
+  // Brings it up to what the storage itself holds, which for another host's storage means asking the host.
+  HRESULT synchronize();
 
   tReadMostlyLock& data() { return _data; }
   const tRecord* find(const _GUID& id) const;
@@ -87,10 +93,6 @@ class tMirror {
   nQZPlatform::tRef<IksvBlockReceiver> receiver(const _GUID& receiver);
 
  private:
-  struct tShared {
-    std::atomic<u64> revision;
-    std::atomic<u32> wakes;
-  };
   struct tEvent {
     u32 kind = 0;
     _GUID object{};
@@ -122,8 +124,8 @@ class tMirror {
   std::unordered_map<_GUID, tClassIndex> _byClass;
   std::atomic<u64> _revision{0};
 
-  tShared* _shared = nullptr;
-  tShared _local{};
+  tSharedRevision* _shared = nullptr;
+  tSharedRevision _local{};
 
   std::mutex _events;
   std::condition_variable _announced;

@@ -159,10 +159,11 @@ HRESULT resultOf(int code) {
 
 class tSQLiteBackEnd final : public tBackEnd {
  public:
-  explicit tSQLiteBackEnd(std::string path) : _path(std::move(path)) {}
+  tSQLiteBackEnd(std::string path, bool create) : _path(std::move(path)), _create(create) {}
 
   ~tSQLiteBackEnd() override {
     _statements.clear();
+    _keyStatements.clear();
     if (_database != nullptr) {
       if (_refused) sqlite3_db_config(_database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       sqlite3_close_v2(_database);
@@ -172,6 +173,7 @@ class tSQLiteBackEnd final : public tBackEnd {
 
   HRESULT open() {
     if (::access(_path.c_str(), F_OK) != 0 && errno == ENOENT) {
+      if (!_create) return refuse("does not exist");
       if (const HRESULT result = create(); result < 0) return result;
     }
     if (const auto problem = problemWithHeader(_path)) return refuse(*problem);
@@ -240,20 +242,41 @@ class tSQLiteBackEnd final : public tBackEnd {
 
   HRESULT apply(u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,
                 tCommitted& mine) override {
+    return applyWith(nullptr, revision, steps, caughtUp, mine);
+  }
+
+  HRESULT applyOnce(const _GUID& key, u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,
+                    tCommitted& mine) override {
+    return applyWith(&key, revision, steps, caughtUp, mine);
+  }
+
+ private:
+  // How many revisions a key is kept for: far longer than a client takes to send a commit again.
+  static constexpr i64 kKeptKeys = 100'000;
+  static constexpr u64 kPruneEvery = 1'000;
+
+  HRESULT applyWith(const _GUID* key, u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,
+                    tCommitted& mine) {
     caughtUp.clear();
     mine = {};
     // Writers queue on a lock of their own, so that none of them ever meets a busy database.
     tFileLock queue(_lock);
+    if (key != nullptr) {
+      if (const HRESULT prepared = prepareKeys(); prepared < 0) return prepared;
+    }
     if (int code = exec("BEGIN IMMEDIATE"); code != SQLITE_OK) return failure(code);
 
     HRESULT result = readChanges(revision, caughtUp);
     u64 newest = 0;
     if (result >= 0) result = currentRevision(newest);
-    if (result >= 0) {
+    bool appliedBefore = false;
+    if (result >= 0 && key != nullptr) result = findKey(*key, appliedBefore);
+    if (result >= 0 && !appliedBefore) {
       mine.revision = newest + 1;
       result = write(steps, mine);
     }
     const bool changed = !mine.created.empty() || !mine.writes.empty() || !mine.deleted.empty();
+    if (result >= 0 && changed && key != nullptr) result = recordKey(*key, mine.revision);
     if (result >= 0 && changed) {
       tRun update(_statements[kSetRevision]);
       update->bind(1, static_cast<i64>(mine.revision));
@@ -271,7 +294,44 @@ class tSQLiteBackEnd final : public tBackEnd {
     return result;
   }
 
- private:
+  // The keys of the commits that clients may send again live in a table that only a served storage has. It is made,
+  // and its statements prepared, on the first commit with a key.
+  HRESULT prepareKeys() {
+    if (!_keyStatements.empty()) return S_OK;
+    if (exec("CREATE TABLE IF NOT EXISTS commitKeys(key BLOB PRIMARY KEY, revision INTEGER NOT NULL)") != SQLITE_OK) {
+      return failure();
+    }
+    std::vector<tStatement> statements(3);
+    if (statements[0].prepare(_database, "SELECT revision FROM commitKeys WHERE key = ?1") != SQLITE_OK ||
+        statements[1].prepare(_database, "INSERT INTO commitKeys(key, revision) VALUES(?1, ?2)") != SQLITE_OK ||
+        statements[2].prepare(_database, "DELETE FROM commitKeys WHERE revision < ?1") != SQLITE_OK) {
+      return failure();
+    }
+    _keyStatements = std::move(statements);
+    return S_OK;
+  }
+
+  HRESULT findKey(const _GUID& key, bool& found) {
+    found = false;
+    tRun find(_keyStatements[0]);
+    find->bind(1, key);
+    const int code = find->step();
+    if (code != SQLITE_ROW && code != SQLITE_DONE) return failure(code);
+    found = code == SQLITE_ROW;
+    return S_OK;
+  }
+
+  HRESULT recordKey(const _GUID& key, u64 revision) {
+    tRun record(_keyStatements[1]);
+    record->bind(1, key).bind(2, static_cast<i64>(revision));
+    if (record->step() != SQLITE_DONE) return failure();
+    // Old keys go now and then, not with every commit.
+    if (revision % kPruneEvery != 0) return S_OK;
+    tRun prune(_keyStatements[2]);
+    prune->bind(1, static_cast<i64>(revision) - kKeptKeys);
+    return prune->step() == SQLITE_DONE ? S_OK : failure();
+  }
+
   enum tWhich {
     kBegin,
     kCommit,
@@ -574,17 +634,19 @@ class tSQLiteBackEnd final : public tBackEnd {
   }
 
   std::string _path;
+  const bool _create;
   std::string _identity;
   sqlite3* _database = nullptr;
   std::vector<tStatement> _statements;
+  std::vector<tStatement> _keyStatements;
   int _lock = -1;
   bool _refused = false;
 };
 
 }  // namespace
 
-HRESULT openSQLiteBackEnd(const std::string& path, std::unique_ptr<tBackEnd>& backEnd) {
-  auto opened = std::make_unique<tSQLiteBackEnd>(path);
+HRESULT openSQLiteBackEnd(const std::string& path, std::unique_ptr<tBackEnd>& backEnd, bool create) {
+  auto opened = std::make_unique<tSQLiteBackEnd>(path, create);
   const HRESULT result = opened->open();
   if (result >= 0) backEnd = std::move(opened);
   return result;

@@ -1,7 +1,7 @@
 // The LYNT bus database, and the device tree's record of which device is cabled to which bus.
 //
 // The database keeps one entry for each LYNT cable: its GUID, its ID and its line reservation state, which drivers
-// read. It is a storage of its own beside the configuration of the same host: $QZ_HOME/lynt.db on this computer. A new
+// read. It is a storage of its own beside the configuration of the same host: $QZ_HOME/lynt.db of that host. A new
 // bus has no ID. Readers share the database and a writer holds it alone, among all threads of all processes, for as
 // long as the reader or writer lives; a writer's changes are kept by commit() and dropped when it goes without one.
 //
@@ -24,8 +24,8 @@ using nQZABEXS100::tStatus;
 
 class QZ_EXPORT tLYNTSession {
  public:
-  // The database of this computer for an empty host, "localhost" or "127.0.0.1". Another host's cannot be reached by
-  // this build: kErrorUnsupported.
+  // The database of this computer for an empty host, "localhost" or "127.0.0.1", else that of the host at that
+  // address, through its daemon. A target has none: kErrorUnsupported.
   tLYNTSession(const std::u16string& hostname, tStatus& record);
   ~tLYNTSession();
   tLYNTSession(const tLYNTSession&) = delete;

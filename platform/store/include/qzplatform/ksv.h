@@ -168,6 +168,7 @@ struct IksvPendingChanges : IUnknown {
 
   // Whether all commits so far have been seen and announced.
   virtual HRESULT isDone(u32* done) noexcept = 0;
+  // Catches up with what the storage itself holds, the commits of other hosts' clients among them.
   virtual HRESULT complete() noexcept = 0;
 };
 

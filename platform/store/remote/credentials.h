@@ -1,0 +1,33 @@
+// How hosts prove themselves to each other: by the certificates that the platform's settings name, with nothing in
+// plaintext. Any thread.
+#pragma once
+
+#include <grpcpp/grpcpp.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace nQZStore {
+
+// The settings HostAuthority, HostCertificate and HostKey, read. Gives false and the reason in `problem`, which
+// names each setting that is missing or whose file cannot be read.
+struct tHostCredentials {
+  std::string authority;
+  std::string certificate;
+  std::string key;
+
+  bool read(std::string& problem);
+};
+
+// A channel to the daemon at `host`, which must show a certificate of the authority for that address.
+std::shared_ptr<grpc::Channel> channelTo(const std::string& host, const tHostCredentials& credentials);
+
+// Accepts only clients with a certificate of the authority.
+std::shared_ptr<grpc::ServerCredentials> serverCredentials(const tHostCredentials& credentials);
+
+// The deadline of one call: the setting NetworkTimeoutMs, else ten seconds.
+std::chrono::system_clock::time_point callDeadline();
+std::chrono::milliseconds networkTimeout();
+
+}  // namespace nQZStore

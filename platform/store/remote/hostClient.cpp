@@ -1,0 +1,63 @@
+// The calls that a session makes of another host's listener and version service.
+#include <grpcpp/grpcpp.h>
+
+#include "credentials.h"
+#include "entryPoints.h"
+#include "host.grpc.pb.h"
+
+namespace nQZStore {
+namespace {
+
+class tClient final : public nQZPlatform::tHostClient {
+ public:
+  explicit tClient(const std::shared_ptr<grpc::Channel>& channel)
+      : _listener(qzhost::Listener::NewStub(channel)), _version(qzhost::Version::NewStub(channel)) {}
+
+  i32 listen(u32 operation, u32 argument, const std::vector<u8>& request, std::vector<u8>& reply, i32& code,
+             std::vector<u8>& status) override {
+    reply.clear();
+    status.clear();
+    qzhost::ListenerRequest call;
+    call.set_operation(operation);
+    call.set_argument(argument);
+    call.set_request(std::string(request.begin(), request.end()));
+    qzhost::ListenerReply answer;
+    grpc::ClientContext context;
+    context.set_deadline(callDeadline());
+    if (!_listener->Invoke(&context, call, &answer).ok()) return nQZPlatform::kHostUnreachable;
+    code = answer.code();
+    reply.assign(answer.reply().begin(), answer.reply().end());
+    status.assign(answer.status().begin(), answer.status().end());
+    return 0;
+  }
+
+  i32 version(u32& code) override {
+    qzhost::VersionReply answer;
+    grpc::ClientContext context;
+    context.set_deadline(callDeadline());
+    if (!_version->Get(&context, qzhost::VersionRequest(), &answer).ok()) return nQZPlatform::kHostUnreachable;
+    code = answer.code();
+    return 0;
+  }
+
+ private:
+  std::unique_ptr<qzhost::Listener::Stub> _listener;
+  std::unique_ptr<qzhost::Version::Stub> _version;
+};
+
+}  // namespace
+}  // namespace nQZStore
+
+extern "C" QZ_EXPORT nQZPlatform::tHostClient* qzConnectToHost(const char* host, std::string* problem) {
+  try {
+    std::string address = host;
+    // The port is always the daemon's.
+    address = address.substr(0, address.find(':'));
+    nQZStore::tHostCredentials credentials;
+    if (!credentials.read(*problem)) return nullptr;
+    return new nQZStore::tClient(nQZStore::channelTo(address, credentials));
+  } catch (const std::exception& failure) {
+    *problem = failure.what();
+    return nullptr;
+  }
+}

@@ -1,0 +1,40 @@
+#include <qzplatform/immortal.h>
+#include <qzplatform/module.h>
+#include <qzplatform/remoteHost.h>
+
+#include <mutex>
+
+#include "remote/entryPoints.h"
+#include "storeFolder.h"
+
+namespace nQZPlatform {
+namespace {
+
+// Loaded on first use and for the rest of the process, since its threads and connections may live as long.
+const tModule& remoteModule() {
+  static tImmortal<tModule> module(tModule::load(storeFolder() + kRemoteModuleName));
+  return *module;
+}
+
+}  // namespace
+
+std::unique_ptr<tHostServer> startHostServer(std::string_view address, const tHostServices& services,
+                                             std::string& problem) {
+  auto* start = remoteModule().find<tStartHostServer>(kStartHostServerEntry);
+  if (start == nullptr) {
+    problem = "the module of remote hosts, " + std::string(kRemoteModuleName) + ", cannot be loaded";
+    return nullptr;
+  }
+  return std::unique_ptr<tHostServer>(start(std::string(address).c_str(), &services, &problem));
+}
+
+std::unique_ptr<tHostClient> connectToHost(std::string_view host, std::string& problem) {
+  auto* connect = remoteModule().find<tConnectToHost>(kConnectToHostEntry);
+  if (connect == nullptr) {
+    problem = "the module of remote hosts, " + std::string(kRemoteModuleName) + ", cannot be loaded";
+    return nullptr;
+  }
+  return std::unique_ptr<tHostClient>(connect(std::string(host).c_str(), &problem));
+}
+
+}  // namespace nQZPlatform

@@ -1,0 +1,137 @@
+// Sessions on another host, as a program of the graphical environment opens them: by the host's address.
+#include <qzorvex/gx.h>
+#include <qzorvex/tDeviceConfiguration.h>
+#include <qzorvex/tTrelConfiguration.h>
+#include <qzorvex/zentriVersion.h>
+#include <qzplatform/tStatus2Description.h>
+#include <qzplatform/text.h>
+
+#include "remote/hostDaemon.h"
+#include "support/testing.h"
+
+extern "C" i32 buildRigFromC(const char* url, char* kept, char* bus, char* devices, u32 capacity, u32* resources);
+
+namespace nQZTest {
+namespace {
+
+std::string textOf(const char* text) { return text; }
+
+std::string identifierOf(tConfigHandle session, const std::string& device, i32& status) {
+  char text[64] = {};
+  u32 length = 0;
+  gxGetDeviceIdentifierStringLength(session, device.c_str(), &length, &status);
+  if (length > sizeof text) return "(too long)";
+  gxGetDeviceIdentifier(session, device.c_str(), text, &status);
+  return text;
+}
+
+// On the host, as its own programs see it: the rig that the client built, which it then renames.
+QZ_PROCESS(HostFindsTheRigAndRenamesIt) {
+  const std::string& kept = arguments[0];
+  const std::string& bus = arguments[1];
+  i32 status = 0;
+  const tConfigHandle session = gxInitializeSession(&status);
+  char found[kGuidTextSize] = {};
+  gxGetDeviceGuidByDeviceIdentifier(session, "Rig1", found, &status);
+  EXPECT_EQ(textOf(found), kept);
+  char list[256] = {};
+  gxGetDevices(session, 0, list, &status);
+  EXPECT_EQ(textOf(list), kept) << "the deleted device is gone";
+  gxGetDevicesOnLYNTBus(session, bus.c_str(), list, &status);
+  EXPECT_EQ(textOf(list), kept);
+  gxSetDeviceIdentifier(session, kept.c_str(), "Rig2", &status);
+  gxSaveConfiguration(session, &status);
+  gxFinalize(session, &status);
+  EXPECT_EQ(status, 0);
+}
+
+TEST(HostSession, FromCARigBuiltByAddressIsTheHostsAndTheHostsChangesAreSeen) {
+  tHostDaemon host;
+  char kept[kGuidTextSize] = {};
+  char bus[kGuidTextSize] = {};
+  char devices[256] = {};
+  u32 resources = 0;
+  ASSERT_EQ(buildRigFromC(kHostAddress, kept, bus, devices, sizeof devices, &resources), 0);
+  EXPECT_EQ(std::string(devices).size(), 2 * kGuidTextSize - 1) << devices;
+  EXPECT_EQ(resources, 1u);
+
+  i32 status = 0;
+  const tConfigHandle session = gxInitializeSessionWithURL(kHostAddress, &status);
+  gxEnableKSVChangeDetection(session, &status);
+  u32 seen = 0;
+  gxIsKSVConfigurationChanged(session, &seen, &status);
+  ASSERT_TRUE(succeedsWithHome(HostFindsTheRigAndRenamesIt, host.home(), {kept, bus}));
+  EXPECT_TRUE(eventually([&] { return gxIsKSVConfigurationChanged(session, &seen, &status) != 0; }));
+  EXPECT_EQ(identifierOf(session, kept, status), "Rig2");
+  EXPECT_EQ(status, 0);
+  gxFinalize(session, &status);
+}
+
+// On the host: its configuration holds one device.
+QZ_PROCESS(HostHasOneDevice) {
+  i32 status = 0;
+  const tConfigHandle session = gxInitializeSession(&status);
+  char list[256] = {};
+  gxGetDevices(session, 0, list, &status);
+  EXPECT_EQ(std::string(list).size(), kGuidTextSize - 1u) << list;
+  gxFinalize(session, &status);
+  EXPECT_EQ(status, 0);
+}
+
+TEST(HostSession, AnOfflineStorageWhoseComputingDeviceIsTheHostWorksOnTheHostsConfiguration) {
+  tHostDaemon host;
+  tStatus2 status;
+  const std::u16string url = u"KSVOFFLINESTORAGE=" + nQZPlatform::toUtf16((scratchDirectory() / "rig.db").string());
+  nQZORVEX100::tTrelConfiguration* session = nQZORVEX100::tTrelConfiguration::initialize(url.c_str(), 0, status);
+  ASSERT_TRUE(status.ok()) << originOf(status);
+  u32 changed = 0;
+  session->setOfflineStorageComputingDeviceHostname(nQZORVEX100::tName(kHostURL), changed, status);
+  u32 handle = 0;
+  session->getDeviceConfiguration().createSimulatedDeviceAndWait(
+      nQZPlatform::guid("AF8FA9EB-77DC-50B2-B37A-70874B86BA19"), _GUID{}, 0, 0, handle, status);
+  EXPECT_TRUE(status.ok()) << originOf(status);
+  EXPECT_NE(handle, 0u);
+  session->finalize(status);
+  EXPECT_TRUE(succeedsWithHome(HostHasOneDevice, host.home()));
+}
+
+TEST(HostSession, ARemoteStateIsFalseForAnAddressThatDoesNotAnswer) {
+  tHostDaemon host;
+  i32 status = 0;
+  EXPECT_EQ(gxCheckRemoteDAQState(kHostAddress, &status), 1);
+  EXPECT_EQ(status, 0);
+  // Nobody has this address on the daemon's link, so nothing answers until the network time-out.
+  EXPECT_EQ(gxCheckRemoteDAQState("10.79.0.77", &status), 0);
+  EXPECT_EQ(status, -88900);
+}
+
+TEST(HostSession, TheHostsDriverVersionIsAskedOfItsDaemon) {
+  tHostDaemon host;
+  tStatus2 status;
+  EXPECT_EQ(nQZORVEX100::getZentriVersionCode(kHostURL, status), 0x0950C001u);
+  EXPECT_EQ(nQZORVEX100::isZentriVersionCompatible(kHostURL, status), 1u);
+  EXPECT_EQ(status.code(), 0);
+  EXPECT_EQ(nQZORVEX100::isZentriVersionCompatible(u"10.79.0.77", status), 0u);
+  EXPECT_EQ(status.code(), -88900);
+  ASSERT_NE(status.description(), nullptr);
+  EXPECT_NE(status.description()->findReportItem(247), nullptr) << "the host is named";
+}
+
+TEST(HostSession, AnErrorOfTheHostArrivesWithItsOwnOrigin) {
+  tHostDaemon host;
+  tStatus2 status;
+  nQZORVEX100::tTrelConfiguration* session = nQZORVEX100::tTrelConfiguration::initialize(kHostURL, 0, status);
+  ASSERT_TRUE(status.ok()) << originOf(status);
+  u32 handle = 0;
+  // A change counter is no product, so the host cannot simulate it.
+  session->getDeviceConfiguration().createSimulatedDeviceAndWait(
+      nQZPlatform::guid("8546CB96-0764-389D-F5FB-F77B9F8F8BC5"), nQZPlatform::generateGUID(), 0, 0, handle, status);
+  // The host's capability table looked for the class's product number; the client sent the request and nothing else.
+  EXPECT_EQ(originOf(status), "-223835 tStatDevCapHierarchyTable:572");
+  EXPECT_EQ(status.component(), "qzorvexu");
+  tStatus2 dropped;
+  session->finalize(dropped);
+}
+
+}  // namespace
+}  // namespace nQZTest

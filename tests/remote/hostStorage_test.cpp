@@ -1,0 +1,171 @@
+// The configuration of another host, reached through its daemon: commits that reach the host and come back from it,
+// certificates that both sides check, and a daemon that dies under a commit.
+#include <signal.h>
+
+#include <thread>
+
+#include "remote/hostDaemon.h"
+#include "store/storeAccess.h"
+#include "support/testing.h"
+
+namespace nQZTest {
+namespace {
+
+using nQZPlatform::guid;
+using nQZPlatform::parseGuid;
+using nQZPlatform::toString;
+
+constexpr i32 kTransportFailure = -88900;
+
+// On the host, as its own programs see it: finds the object with that number, and then makes one numbered one more.
+QZ_PROCESS(HostSeesTheClientsCommitAndAnswers) {
+  const IksvStorageEZPtr storage = openStorage();
+  tStatus2 status;
+  const IksvObjectEZPtr found = storage.open(*parseGuid(arguments[0]), status);
+  EXPECT_EQ(found.get(kNumber, status), 7u);
+  EXPECT_EQ(found.get(kNumberText, status), u"seven");
+  storage.create(kChangeCounterCLSID, status).set(kNumber, 8u, status);
+  storage.commit(status);
+  EXPECT_TRUE(status.ok()) << status.code();
+}
+
+std::vector<u32> numbersIn(const IksvStorageEZPtr& storage) {
+  tStatus2 status;
+  std::vector<u32> numbers;
+  for (const auto& object : storage.runObjectQuery(kChangeCounterCLSID, {}, status)) {
+    numbers.push_back(object.get(kNumber, status));
+  }
+  return numbers;
+}
+
+TEST(HostStorage, CommitsReachTheHostAndTheHostsOwnCommitsReachTheClient) {
+  tHostDaemon host;
+  const IksvStorageEZPtr storage = openStorage(kHostURL);
+  tStatus2 status;
+  const IksvObjectEZPtr made = storage.create(kChangeCounterCLSID, status);
+  made.set(kNumber, 7u, status);
+  made.set(kNumberText, u"seven", status);
+  storage.commit(status);
+  ASSERT_TRUE(status.ok()) << status.code();
+
+  ASSERT_TRUE(succeedsWithHome(HostSeesTheClientsCommitAndAnswers, host.home(), {toString(made.guid(status))}));
+  EXPECT_TRUE(eventually([&] { return numbersIn(storage) == std::vector<u32>{7, 8}; }));
+}
+
+}  // namespace
+}  // namespace nQZTest
+
+namespace nQZTest {
+namespace {
+
+// Opening the host's configuration gives the code of the first argument.
+QZ_PROCESS(OpeningTheHostGives) {
+  IksvStorageEZPtr storage;
+  EXPECT_EQ(codeOfResult(openConfiguration(kHostURL, storage)), std::stoi(arguments[0]));
+}
+
+TEST(HostStorage, NeitherSideTalksToAPeerWithoutACertificateOfItsAuthority) {
+  tHostDaemon host;
+  const struct {
+    const char* what;
+    std::string settings;
+    i32 code;
+  } cases[] = {
+      {"no settings", "", codeOfResult(E_FAIL)},
+      {"a client certificate of another authority", tHostDaemon::clientSettings("other"), kTransportFailure},
+      {"a client that trusts another authority", tHostDaemon::clientSettings("client", "other-ca"), kTransportFailure},
+      {"a trusted client", tHostDaemon::clientSettings("client"), 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(succeedsWithSettings(OpeningTheHostGives, c.settings, {std::to_string(c.code)})) << c.what;
+  }
+
+  // A host whose certificate names another address is not the host that the client asked for.
+  ASSERT_TRUE(host.stop());
+  host.start("wrongAddress");
+  EXPECT_TRUE(succeedsWithSettings(OpeningTheHostGives, tHostDaemon::clientSettings("client"),
+                                   {std::to_string(kTransportFailure)}));
+}
+
+TEST(HostStorage, TheDaemonNamesEachSettingThatItLacksAndDoesNotStart) {
+  const auto home = scratchDirectory() / "bare-home";
+  std::filesystem::create_directories(home);
+  tProcess daemon({"/bin/sh", "-c", "QZ_HOME=" + home.string() + " exec " + QZ_HOSTD + " --listen 127.0.0.1 2>&1"});
+  const auto said = daemon.readLine();
+  ASSERT_TRUE(said);
+  for (const char* setting : {"HostAuthority", "HostCertificate", "HostKey"})
+    EXPECT_THAT(*said, testing::HasSubstr(setting));
+  EXPECT_FALSE(daemon.succeeds());
+
+  tProcess help({QZ_HOSTD, "--help"});
+  EXPECT_THAT(help.readLine().value_or(""), testing::HasSubstr("--listen ADDRESS"));
+  EXPECT_TRUE(help.succeeds());
+}
+
+TEST(HostStorage, ATargetIsAStorageInTheHostsTargetsFolderAndNoOther) {
+  tHostDaemon host;
+  IksvStorageEZPtr storage;
+  EXPECT_EQ(openConfiguration(u"10.79.0.2::RT::../config", storage), E_INVALIDARG);
+  EXPECT_EQ(openConfiguration(u"10.79.0.2::RT::a/b", storage), E_INVALIDARG);
+  EXPECT_LT(openConfiguration(u"10.79.0.2::RT::rig", storage), 0) << "a target that does not exist";
+
+  const auto file = host.home() / "targets" / "rig.db";
+  std::filesystem::create_directories(file.parent_path());
+  openStorage(offlineURL(file));
+  const IksvStorageEZPtr target = openStorage(u"10.79.0.2::RT::rig");
+  tStatus2 status;
+  EXPECT_EQ(target.url(status), u"10.79.0.2::RT::rig");
+  target.create(kChangeCounterCLSID, status).set(kNumber, 3u, status);
+  target.commit(status);
+  ASSERT_TRUE(status.ok()) << status.code();
+  EXPECT_EQ(numbersIn(openStorage(offlineURL(file))), std::vector<u32>{3});
+  EXPECT_TRUE(numbersIn(openStorage(kHostURL)).empty());
+}
+
+// Each commit makes two objects of the next number; the host never holds one of them without the other.
+TEST(HostStorage, ACommitIsWholeOrAbsentWhenTheDaemonDiesAndIsSavedOnceItIsBack) {
+  tHostDaemon host;
+  const IksvStorageEZPtr storage = openStorage(kHostURL);
+  std::atomic<u32> committed{0};
+  tStatus2 failed;
+  std::thread writer([&] {
+    for (u32 number = 1;; ++number) {
+      tStatus2 status;
+      for (int i = 0; i < 2; ++i) storage.create(kChangeCounterCLSID, status).set(kNumber, number, status);
+      storage.commit(status);
+      if (!status.ok()) {
+        failed = status;
+        return;
+      }
+      committed = number;
+    }
+  });
+  ASSERT_TRUE(eventually([&] { return committed.load() >= 5; }));
+  host.kill();
+  writer.join();
+  EXPECT_EQ(failed.code(), kTransportFailure);
+  // What failed to be saved is still there to be saved.
+  const u32 pending = committed.load() + 1;
+  tStatus2 status;
+  const auto counted = [&](u32 number) {
+    const auto numbers = numbersIn(storage);
+    return std::count(numbers.begin(), numbers.end(), number);
+  };
+  EXPECT_EQ(counted(pending), 2);
+
+  host.start();
+  EXPECT_TRUE(eventually([&] {
+    tStatus2 again;
+    storage.commit(again);
+    return again.ok();
+  }));
+  storage.revert(status);
+  const auto numbers = numbersIn(openStorage(offlineURL(host.home() / "config.db")));
+  for (u32 number = 1; number <= pending; ++number) {
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), number), 2) << number;
+  }
+  EXPECT_EQ(numbers.size(), 2 * pending);
+}
+
+}  // namespace
+}  // namespace nQZTest
