@@ -782,6 +782,191 @@ QZ_EXPORT void gxGetF64SwitchCapabilityProperty(tConfigHandle session, const cha
 QZ_EXPORT void gxSetF64SwitchCapabilityProperty(tConfigHandle session, const char* device, u32 property, f64 value,
                                                 i32* status);
 
+/* ---- VELD chassis ----
+ *
+ * A VELD chassis is a chassis configuration: its chassis product, an address from 0 to 31, an ID such as "VD1", the DAQ
+ * device that drives it (its communicator) and, for each slot counted from 0, a module or a placeholder, a digitizer,
+ * a cabled device, a digitization mode, a daisy-chain index and a cabled channel offset. The GUID lists of this
+ * section count 39 bytes for each GUID in their lengths. A slot beyond the last gives kErrorNoSuchSlot (-223815); an
+ * object that is no chassis configuration, where one is needed, kErrorNotFound (-223807). */
+
+/* The names of the chassis and module models, sorted, as '|' lists; the class of a model by its name, or of the
+ * module or terminal-block model that a chassis reports by its ID (unknown: kErrorWrongKind (-223813),
+ * kErrorNoSuchTerminalBlock (-223814)), as GUID text. */
+QZ_EXPORT void gxGetVELDChassisTypesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetVELDChassisTypes(tConfigHandle session, char* list, i32* status);
+QZ_EXPORT void gxGetVELDModuleTypesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetVELDModuleTypes(tConfigHandle session, char* list, i32* status);
+QZ_EXPORT void gxGetVELDChassisCLSID(tConfigHandle session, const char* modelName, char* classGuid, i32* status);
+QZ_EXPORT void gxGetVELDModuleCLSID(tConfigHandle session, const char* modelName, char* classGuid, i32* status);
+QZ_EXPORT void gxGetModuleCLSIDFromModuleID(tConfigHandle session, u32 moduleID, char* classGuid, i32* status);
+QZ_EXPORT void gxGetTerminalBlockCLSIDFromTerminalBlockID(tConfigHandle session, u32 terminalBlockID, char* classGuid,
+                                                          i32* status);
+
+/* The saved chassis, and the DAQ devices that can control or digitize a chassis, as GUID lists. */
+QZ_EXPORT void gxGetSavedVELDChassisStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetSavedVELDChassis(tConfigHandle session, char* list, i32* status);
+QZ_EXPORT void gxGetVELDControllerDaqDevicesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetVELDControllerDaqDevices(tConfigHandle session, char* list, i32* status);
+QZ_EXPORT void gxGetVELDDigitizerDaqDevicesStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetVELDDigitizerDaqDevices(tConfigHandle session, char* list, i32* status);
+
+/* A new chassis of the model class, with a placeholder in each slot and the next free ID; offline, it and what is put
+ * in it are phantoms. Removing one deletes its product, modules and placeholders; the devices that it names stay. */
+QZ_EXPORT void gxCreateChassis(tConfigHandle session, const char* chassisClass, char* configuration, i32* status);
+QZ_EXPORT void gxCreateOfflineChassis(tConfigHandle session, const char* chassisClass, char* configuration,
+                                      i32* status);
+QZ_EXPORT void gxRemoveChassis(tConfigHandle session, const char* configuration, i32* status);
+
+/* Address, ID and communicator ("" for none, and the communicator out is "" when there is none). An address of 32 or
+ * more: kErrorAddressOutOfRange (-223833); an ID that another chassis holds: kErrorNameTaken (-223808); the
+ * communicator and address of another: kErrorAddressTaken (-223809). `chassisID` needs the size that
+ * gxGetChassisIDStringLength gives. */
+QZ_EXPORT void gxSetChassisParameters(tConfigHandle session, const char* configuration, u32 address,
+                                      const char* chassisID, const char* communicator, i32* status);
+QZ_EXPORT void gxGetChassisParameters(tConfigHandle session, const char* configuration, u32* address, char* chassisID,
+                                      char* communicator, i32* status);
+QZ_EXPORT void gxGetChassisIDStringLength(tConfigHandle session, const char* configuration, u32* length, i32* status);
+QZ_EXPORT void gxGetChassisID(tConfigHandle session, const char* configuration, char* text, i32* status);
+QZ_EXPORT void gxGetVELDChassisTypeNameStringLength(tConfigHandle session, const char* configuration, u32* length,
+                                                    i32* status);
+QZ_EXPORT void gxGetVELDChassisTypeName(tConfigHandle session, const char* configuration, char* text, i32* status);
+QZ_EXPORT void gxSetChassisCommunicator(tConfigHandle session, const char* configuration, const char* device,
+                                        i32* status);
+QZ_EXPORT void gxGetChassisCommunicator(tConfigHandle session, const char* configuration, char* device, i32* status);
+QZ_EXPORT void gxSetVELDCommMode(tConfigHandle session, const char* configuration, i32 mode, i32* status);
+QZ_EXPORT void gxGetVELDCommMode(tConfigHandle session, const char* configuration, i32* mode, i32* status);
+
+/* 1 for a chassis, or a chassis model by name, based on PXI; 1 for an offline chassis. */
+QZ_EXPORT void gxIsPXIChassis(tConfigHandle session, const char* configuration, u32* isPXI, i32* status);
+QZ_EXPORT void gxIsPXIChassisProduct(tConfigHandle session, const char* modelName, u32* isPXI, i32* status);
+QZ_EXPORT void gxIsOfflineVELDChassis(tConfigHandle session, const char* configuration, u32* result, i32* status);
+
+/* A chassis and its product, module or ID. None leaves the null GUID's text, and no code; by ID none gives
+ * kErrorUnknownDevice (-200220), several the first and kErrorDuplicateChassisID (-223819). */
+QZ_EXPORT void gxGetChassisGUIDFromChassisConfiguration(tConfigHandle session, const char* configuration, char* chassis,
+                                                        i32* status);
+QZ_EXPORT void gxGetChassisConfigurationGUIDFromChassis(tConfigHandle session, const char* chassis, char* configuration,
+                                                        i32* status);
+QZ_EXPORT void gxGetChassisConfigurationGUIDFromModule(tConfigHandle session, const char* module, char* configuration,
+                                                       i32* status);
+QZ_EXPORT void gxGetChassisConfigurationGUIDFromChassisIdentifier(tConfigHandle session, const char* chassisID,
+                                                                  char* configuration, i32* status);
+
+/* The slots. A module of the class goes into a slot in place of what was there; removing it leaves a placeholder.
+ * gxGetModuleGUID gives a placeholder's GUID for an empty slot; gxGetModuleSlot counts from 1. A digitizer or cabled
+ * device of "" empties the entry, and an empty entry reads as "". A DAQ device that sits in a chassis goes into its
+ * slot with gxInsertModuleIntoChassis. */
+QZ_EXPORT void gxGetNumSlots(tConfigHandle session, const char* configuration, u32* count, i32* status);
+QZ_EXPORT void gxAddModule(tConfigHandle session, const char* configuration, u32 slot, const char* moduleClass,
+                           char* module, i32* status);
+QZ_EXPORT void gxRemoveModule(tConfigHandle session, const char* configuration, u32 slot, i32* status);
+QZ_EXPORT void gxInsertModuleIntoChassis(tConfigHandle session, const char* configuration, u32 slot, const char* device,
+                                         i32* status);
+QZ_EXPORT void gxGetModuleGUID(tConfigHandle session, const char* configuration, u32 slot, char* object, i32* status);
+QZ_EXPORT void gxGetModuleID(tConfigHandle session, const char* configuration, u32 slot, u32* moduleID, i32* status);
+QZ_EXPORT void gxGetModuleSlot(tConfigHandle session, const char* configuration, const char* module, u32* slot,
+                               i32* status);
+QZ_EXPORT void gxSetModuleDigitizer(tConfigHandle session, const char* configuration, u32 slot, const char* device,
+                                    i32* status);
+QZ_EXPORT void gxGetModuleDigitizer(tConfigHandle session, const char* configuration, u32 slot, char* device,
+                                    i32* status);
+QZ_EXPORT void gxSetCabledDevice(tConfigHandle session, const char* configuration, u32 slot, const char* device,
+                                 i32* status);
+QZ_EXPORT void gxGetCabledDevice(tConfigHandle session, const char* configuration, u32 slot, char* device, i32* status);
+QZ_EXPORT void gxSetModuleDigitizationMode(tConfigHandle session, const char* configuration, u32 slot, i32 mode,
+                                           i32* status);
+QZ_EXPORT void gxGetModuleDigitizationMode(tConfigHandle session, const char* configuration, u32 slot, i32* mode,
+                                           i32* status);
+
+/* The jumpered settings of a module, as arrays in two calls each; a model without that jumper gives kErrorWrongKind
+ * (-223813). The excitation values that a type can take fill 2 values; another type than 0 and 1 gives
+ * kErrorUnknownExcitationType (-223816). */
+QZ_EXPORT void gxGetVELDJumperedModuleFilterSettingArrayLength(tConfigHandle session, const char* module, u32* count,
+                                                               i32* status);
+QZ_EXPORT void gxGetVELDJumperedModuleFilterSetting(tConfigHandle session, const char* module, f64* values,
+                                                    i32* status);
+QZ_EXPORT void gxSetVELDJumperedModuleFilterSetting(tConfigHandle session, const char* module, const f64* values,
+                                                    u32 count, i32* status);
+QZ_EXPORT void gxGetVELDJumperedModuleGainSettingArrayLength(tConfigHandle session, const char* module, u32* count,
+                                                             i32* status);
+QZ_EXPORT void gxGetVELDJumperedModuleGainSetting(tConfigHandle session, const char* module, f64* values, i32* status);
+QZ_EXPORT void gxSetVELDJumperedModuleGainSetting(tConfigHandle session, const char* module, const f64* values,
+                                                  u32 count, i32* status);
+QZ_EXPORT void gxGetVELDJumperedModuleExcitationSettingArrayLength(tConfigHandle session, const char* module,
+                                                                   u32* count, i32* status);
+QZ_EXPORT void gxGetVELDJumperedModuleExcitationSetting(tConfigHandle session, const char* module, f64* values,
+                                                        i32* status);
+QZ_EXPORT void gxSetVELDJumperedModuleExcitationSetting(tConfigHandle session, const char* module, const f64* values,
+                                                        u32 count, i32* status);
+QZ_EXPORT void gxGetVELDJumperedModuleExcitationTypeSettingArrayLength(tConfigHandle session, const char* module,
+                                                                       u32* count, i32* status);
+QZ_EXPORT void gxGetVELDJumperedModuleExcitationTypeSetting(tConfigHandle session, const char* module, i32* types,
+                                                            i32* status);
+QZ_EXPORT void gxSetVELDJumperedModuleExcitationTypeSetting(tConfigHandle session, const char* module, const i32* types,
+                                                            u32 count, i32* status);
+QZ_EXPORT void gxGetVELDJumperedModuleBypassFilter(tConfigHandle session, const char* module, u32* value, i32* status);
+QZ_EXPORT void gxSetVELDJumperedModuleBypassFilter(tConfigHandle session, const char* module, u32 value, i32* status);
+QZ_EXPORT void gxGetVELDJumperedModuleExcitationSettingPossibilities(tConfigHandle session, const char* module,
+                                                                     i32 excitationType, f64* values, i32* status);
+QZ_EXPORT void gxGetVELDJumperedModuleGainSettingPossibilitiesArrayLength(tConfigHandle session, const char* module,
+                                                                          u32* count, i32* status);
+QZ_EXPORT void gxGetVELDJumperedModuleGainSettingPossibilities(tConfigHandle session, const char* module, f64* values,
+                                                               i32* status);
+
+/* How devices serve a chassis, and the wiring values of a chassis. A device of fewer than two connectors has only
+ * connector 0 (another: kErrorNoSuchConnector (-223829)). A daisy-chain index is 0 to 7 (else
+ * kErrorDaisyChainIndexOutOfRange (-223810)). Offsets never written read as one 0 for each slot. */
+QZ_EXPORT void gxGetDeviceVELDDigitizationCapability(tConfigHandle session, const char* device, u32 connector,
+                                                     u32* capability, i32* status);
+QZ_EXPORT void gxGetDeviceVELDControllingCapability(tConfigHandle session, const char* device, u32 connector,
+                                                    u32* capability, i32* status);
+QZ_EXPORT void gxGetMaxPossibleCabledChannelOffsetsOnDevice(tConfigHandle session, const char* device, i32* count,
+                                                            i32* status);
+QZ_EXPORT void gxGetDeviceSupports64ChanKetraTo4SlotParallelAdapter(tConfigHandle session, const char* device,
+                                                                    u32* supported, i32* status);
+QZ_EXPORT void gxIsAIVELDModule(tConfigHandle session, const char* module, u32* result, i32* status);
+QZ_EXPORT void gxIsDigitizerInsideChassis(tConfigHandle session, const char* device, u32* result, i32* status);
+QZ_EXPORT void gxSetModuleDaisyChainIndex(tConfigHandle session, const char* configuration, u32 slot, u32 index,
+                                          i32* status);
+QZ_EXPORT void gxGetModuleDaisyChainIndex(tConfigHandle session, const char* configuration, u32 slot, u32* index,
+                                          i32* status);
+QZ_EXPORT void gxGetCabledChannelOffsetsArrayLength(tConfigHandle session, const char* configuration, u32* count,
+                                                    i32* status);
+QZ_EXPORT void gxGetCabledChannelOffsets(tConfigHandle session, const char* configuration, i32* values, i32* status);
+QZ_EXPORT void gxSetCabledChannelOffsets(tConfigHandle session, const char* configuration, const i32* values, u32 count,
+                                         i32* status);
+QZ_EXPORT void gxSetUserHas4SlotModuleAdapter(tConfigHandle session, const char* configuration, u32 value, i32* status);
+QZ_EXPORT void gxGetUserHas4SlotModuleAdapter(tConfigHandle session, const char* configuration, u32* value,
+                                              i32* status);
+QZ_EXPORT void gxSetChassisCommunicatorConnectorNumber(tConfigHandle session, const char* configuration, u32 value,
+                                                       i32* status);
+QZ_EXPORT void gxGetChassisCommunicatorConnectorNumber(tConfigHandle session, const char* configuration, u32* value,
+                                                       i32* status);
+QZ_EXPORT void gxGetSupportsParallelMode(tConfigHandle session, const char* module, u32* value, i32* status);
+QZ_EXPORT void gxGetSupportsCascadedMode(tConfigHandle session, const char* module, u32* value, i32* status);
+QZ_EXPORT void gxGetSupportsCablingFromBehind(tConfigHandle session, const char* configuration, u32* value,
+                                              i32* status);
+
+/* 1 when the saved chassis can be used; else 0 and kErrorNoCommunicator (-223824), kErrorCommunicatorAbsent
+ * (-223827), kErrorNoDigitizer (-223825) or kErrorNothingToUse (-223826). */
+QZ_EXPORT void gxIsValidVELDChassis(tConfigHandle session, const char* configuration, u32* result, i32* status);
+
+/* Detection: the module and terminal-block IDs of `slotCount` slots of the chassis on the address, 0 for none, as
+ * seen through the device (GUID text, or ""). Both arrays hold `slotCount` values. The detection driver's failures,
+ * and kErrorLibraryLoad (-52005) when it cannot be loaded, arrive in the status as they are.
+ * Verification compares the module IDs of the saved chassis with those detected: 1 in `allMatch` when they agree.
+ * Both arrays hold the chassis's slot count; with any code after the detection, `allMatch` and `configured` are not
+ * written. */
+QZ_EXPORT void gxVELDAutoDetect(tConfigHandle session, const char* device, i32 communicationMode, u32 address,
+                                u32 slotCount, u32* moduleIDs, u32* terminalBlockIDs, i32* status);
+QZ_EXPORT void gxVerifyChassisConfiguration(tConfigHandle session, const char* configuration, u32* allMatch,
+                                            u32* configured, u32* detected, i32* status);
+
+/* A flag of the process for callers, 1 at first, written and read even with an error in the status. */
+QZ_EXPORT void gxSetVELDModuleVerification(tConfigHandle session, u32 value, i32* status);
+QZ_EXPORT void gxGetVELDModuleVerification(tConfigHandle session, u32* value, i32* status);
+
 /* ---- Tuners ----
  * The Arb resource name of a tuner belongs to the tuner driver, which each call loads and hands the tuner: it keeps the
  * name on the tuner's store object in the session's current storage, and the name is saved with the configuration. The

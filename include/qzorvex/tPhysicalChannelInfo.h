@@ -68,6 +68,8 @@ class QZ_EXPORT tPhysicalChannelInfo {
   u32 getIsDigitalPort() { return fields().isDigitalPort; }
 
  private:
+  friend class tTrelConfigurationImpl;
+
   struct tFields {
     tName name;
     std::vector<i32> terminalConfigurations;
@@ -103,6 +105,11 @@ class QZ_EXPORT tPhysicalChannelInfo {
     }
     return *_fields;
   }
+
+  // Gives the records of one list their fields in one block of memory, so that copying the whole list counts one
+  // reference for each record in one place instead of in as many places as records. Each record still changes apart
+  // from the others, since a change copies fields that others share.
+  static void keepTogether(std::vector<tPhysicalChannelInfo>& channels);
 
   std::shared_ptr<tFields> _fields;
 };

@@ -34,6 +34,15 @@ tPhysicalChannelInfo::tPhysicalChannelInfo(const IksvObjectEZPtr& channel, tStat
   });
 }
 
+void tPhysicalChannelInfo::keepTogether(std::vector<tPhysicalChannelInfo>& channels) {
+  const auto block = std::make_shared<std::vector<tFields>>();
+  block->reserve(channels.size());
+  for (const tPhysicalChannelInfo& channel : channels) block->push_back(channel.fields());
+  for (size_t i = 0; i < channels.size(); ++i) {
+    if (channels[i]._fields) channels[i]._fields = std::shared_ptr<tFields>(block, &(*block)[i]);
+  }
+}
+
 tTriggeringCapabilitiesInfo::tTriggeringCapabilitiesInfo(const IksvObjectEZPtr& trigger, tStatus2& status) {
   if (!trigger) return;
   getStringListAttribute(trigger, kAnalogLevelSourcesAttribute, _analogLevel, status);

@@ -107,10 +107,15 @@ void tDeviceConfiguration::getDigitizerForDevice(const _GUID& device, _GUID& dig
     const _GUID classID = object.classGUID(status);
     const bool veldModule = isType(classID, kVELDModuleCLSID, status) != 0;
     if (veldModule && digitizesInsideChassis(object, status) != 0) return object.copyGUIDTo(digitizer, status);
-    // Seam: a VELD module's digitizer is recorded by its chassis configuration for the module's slot. That area does
-    // not answer yet, so the question is reported as work that cannot be done rather than answered with the module.
     if (veldModule) {
-      if (status.ok()) kUnit.raise(status, kErrorUnsupported);
+      // The chassis records the digitizer of each slot.
+      _GUID chassis = kNullGUID;
+      _session->veld.getChassisConfigurationGUIDFromModule(device, chassis, status);
+      u32 slot = 0;
+      _session->veld.getModuleSlot(chassis, device, slot, status);
+      _GUID found = kNullGUID;
+      _session->veld.getModuleDigitizer(chassis, slot - 1, found, status);
+      if (status.ok()) digitizer = found;
       return;
     }
     // A ZEB module is digitized by what digitizes its connector block.

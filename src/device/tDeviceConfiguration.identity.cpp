@@ -98,6 +98,9 @@ void tDeviceConfiguration::setDeviceIdentifier(const _GUID& device, const tName&
     if (lookup.failed() && lookup.code() != kErrorUnknownDevice) return status.merge(lookup);
     if (lookup.ok() && holder != device) return kUnit.raise(status, kErrorNameTaken, 705);
     _session->currentStorage().open(device, status).set(kDeviceIdentifierAttribute, identifier.exact(), status);
+    // The name is written: a cache that cannot take it only costs the next lookup a rebuild.
+    tStatus2 noting = status;
+    _session->noteDeviceIdentifier(identifier, device, noting);
   });
 }
 

@@ -103,17 +103,13 @@ void tDeviceConfiguration::clearLinksOfOtherAreas(const _GUID& device, tStatus2&
   guarded(status, [&] {
     // A bus lets the device go through its own member, so that the cable's list stays as that area keeps it.
     for (const _GUID& bus : busesHoldingDevice(device, status)) removeDeviceFromLYNTBus(bus, device, status);
-    // Seam: VELD chassis keep the device as communicator, cabled device, digitizer or module of a slot. Each slot must
-    // get a placeholder through its own area, and that area is not built yet. While none of its objects exists there
-    // is nothing to clear; once one does, the work cannot be done here, and that is reported rather than passed over.
-    // (Sensor records are children of the device and go with it.)
-    const IksvStorageEZPtr current = _session->currentStorage();
-    std::vector<_GUID> chassis;
-    runQuery(current, kVELDChassisConfigurationCLSID, {}, chassis, status);
-    if (status.ok() && !chassis.empty()) return kUnit.raise(status, kErrorUnsupported);
+    // A chassis keeps the device as communicator, cabled device, digitizer or the object of a slot; each slot keeps
+    // its place with a placeholder. (Sensor records are children of the device and go with it.)
+    _session->veld.releaseDevice(device, status);
 
     // A connector block that the device digitizes gets a placeholder for none, and one that holds it as a module an
     // empty slot, so that the later slots keep their places; so does a compact chassis that holds it as a module.
+    const IksvStorageEZPtr current = _session->currentStorage();
     tZEBConfiguration& zeb = _session->zeb;
     std::vector<_GUID> blocks;
     zeb.getSavedZEBConnectorBlocks(blocks, status);

@@ -16,22 +16,6 @@ namespace {
 
 constexpr tErrorUnit kUnit{"tDeviceConfiguration"};
 
-// Whether the device belongs to the side of the split between stand-alone devices and modules or chassis that the
-// flags keep. A VELD module that digitizes inside its chassis counts as stand-alone.
-bool keptBySplit(const IksvObjectEZPtr& device, const _GUID& classID, i32 flags, tStatus2& status) {
-  const bool standAlone = (flags & tDeviceConfiguration::kStandAloneOnly) != 0;
-  const bool modules = (flags & tDeviceConfiguration::kModulesAndChassisOnly) != 0;
-  if (isType(classID, kVELDModuleCLSID, status) != 0) {
-    const u32 inChassis = digitizesInsideChassis(device, status);
-    if (standAlone) return inChassis != 0;
-    return inChassis == 0;
-  }
-  for (const _GUID& family : {kZEBModuleCLSID, kKVORModuleCLSID, kKVORChassisCLSID}) {
-    if (isType(classID, family, status) != 0) return !standAlone;
-  }
-  return !modules;
-}
-
 // 1 when the driver API supports the class.
 u32 supportedInDriverAPI(const _GUID& classID, tStatus2& status) {
   const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
@@ -39,6 +23,51 @@ u32 supportedInDriverAPI(const _GUID& classID, tStatus2& status) {
   u32 value = 0;
   table->getClassU32Attribute(classID, kSupportedInDriverAPIClassAttribute, value, status);
   return status.ok() && value != 0 ? 1 : 0;
+}
+
+// What a list makes of the devices of one class.
+enum class tClassVerdict {
+  kLeftOut,
+  kListed,
+  // A VELD module counts as stand-alone when it digitizes inside its chassis, which each device tells for itself.
+  kListedAsStandAloneWhenDigitizing,
+  kListedAsModuleWhenNotDigitizing,
+};
+
+// The capability table's answers for the class, in the order in which a list asks them.
+tClassVerdict verdictOnClass(const _GUID& classID, i32 flags, tStatus2& status) {
+  tStatus2 asked = status;
+  const u32 supported = supportedInDriverAPI(classID, asked);
+  // A device of a class that no capability file declares cannot be shown, and is no fault of the list.
+  if (asked.code() == kErrorUnknownClass) return tClassVerdict::kLeftOut;
+  status.merge(asked);
+  if (!status.ok() || isType(classID, kEmptySlotCLSID, status) != 0) return tClassVerdict::kLeftOut;
+  if ((flags & tDeviceConfiguration::kDriverAPIOnly) != 0 && supported == 0) return tClassVerdict::kLeftOut;
+  const bool standAlone = (flags & tDeviceConfiguration::kStandAloneOnly) != 0;
+  const bool modules = (flags & tDeviceConfiguration::kModulesAndChassisOnly) != 0;
+  if (!standAlone && !modules) return tClassVerdict::kListed;
+  if (isType(classID, kVELDModuleCLSID, status) != 0) {
+    return standAlone ? tClassVerdict::kListedAsStandAloneWhenDigitizing
+                      : tClassVerdict::kListedAsModuleWhenNotDigitizing;
+  }
+  for (const _GUID& family : {kZEBModuleCLSID, kKVORModuleCLSID, kKVORChassisCLSID}) {
+    if (isType(classID, family, status) != 0) return standAlone ? tClassVerdict::kLeftOut : tClassVerdict::kListed;
+  }
+  return modules ? tClassVerdict::kLeftOut : tClassVerdict::kListed;
+}
+
+bool listed(const IksvObjectEZPtr& device, tClassVerdict verdict, tStatus2& status) {
+  switch (verdict) {
+    case tClassVerdict::kListed:
+      return true;
+    case tClassVerdict::kListedAsStandAloneWhenDigitizing:
+      return digitizesInsideChassis(device, status) != 0;
+    case tClassVerdict::kListedAsModuleWhenNotDigitizing:
+      return digitizesInsideChassis(device, status) == 0;
+    case tClassVerdict::kLeftOut:
+      break;
+  }
+  return false;
 }
 
 }  // namespace
@@ -56,23 +85,22 @@ void tDeviceConfiguration::getDevices(std::vector<_GUID>& devices, i32 flags, tS
     } else {
       runObjectQuery(current, kDeviceCLSID, {}, found, status);
     }
+    // Most devices share a few classes, and the table's answers for a class hold for the whole list: so each class
+    // is judged once, which keeps the list's cost in proportion to its devices.
+    std::vector<std::pair<_GUID, tClassVerdict>> verdicts;
     std::vector<_GUID> kept;
     kept.reserve(found.size());
     for (const IksvObjectEZPtr& device : found) {
       if (!status.ok()) return;
       const _GUID classID = device.classGUID(status);
-      tStatus2 asked = status;
-      const u32 supported = supportedInDriverAPI(classID, asked);
-      // A device of a class that no capability file declares cannot be shown, and is no fault of the list.
-      if (asked.code() == kErrorUnknownClass) continue;
-      status.merge(asked);
       if (!status.ok()) return;
-      if (isType(classID, kEmptySlotCLSID, status) != 0) continue;
-      if ((flags & kDriverAPIOnly) != 0 && supported == 0) continue;
-      if ((flags & (kStandAloneOnly | kModulesAndChassisOnly)) != 0 && !keptBySplit(device, classID, flags, status)) {
-        continue;
+      auto verdict = std::ranges::find(verdicts, classID, &std::pair<_GUID, tClassVerdict>::first);
+      if (verdict == verdicts.end()) {
+        const tClassVerdict judged = verdictOnClass(classID, flags, status);
+        if (!status.ok()) return;
+        verdict = verdicts.emplace(verdicts.end(), classID, judged);
       }
-      kept.push_back(device.guid(status));
+      if (listed(device, verdict->second, status)) kept.push_back(device.guid(status));
     }
     if (status.ok()) devices = std::move(kept);
   });

@@ -15,14 +15,8 @@ constexpr std::array<u8, 256> kDigitValues = [] {
   return values;
 }();
 
-// The number whose `count` digits start at `place`, the most significant first. A place beyond the end is a 0.
-u32 numberAt(std::string_view text, size_t place, size_t count) {
-  u32 number = 0;
-  for (size_t i = place; i < place + count; ++i) {
-    number = number << 4 | (i < text.size() ? kDigitValues[static_cast<u8>(text[i])] : 0);
-  }
-  return number;
-}
+// Where the high digit of each of the GUID's 16 bytes stands, from the most significant byte of Data1 to Data4[7].
+constexpr std::array<u8, 16> kBytePlaces{0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
 
 // Writes the 36 characters, the most significant digit of each number first.
 void writeGuidText(const _GUID& id, char* out) {
@@ -46,12 +40,26 @@ void writeGuidText(const _GUID& id, char* out) {
 _GUID parseGuidText(std::string_view text) {
   _GUID id{};
   if (text.empty()) return id;
-  id.Data1 = numberAt(text, 0, 8);
-  id.Data2 = static_cast<u16>(numberAt(text, 9, 4));
-  id.Data3 = static_cast<u16>(numberAt(text, 14, 4));
-  id.Data4[0] = static_cast<u8>(numberAt(text, 19, 2));
-  id.Data4[1] = static_cast<u8>(numberAt(text, 21, 2));
-  for (size_t i = 2; i < 8; ++i) id.Data4[i] = static_cast<u8>(numberAt(text, 24 + 2 * (i - 2), 2));
+  // A shorter text reads as if zeros followed it, so that every place below may be read without a test.
+  std::array<char, kGuidTextLength> padded;
+  const char* digits = text.data();
+  if (text.size() < kGuidTextLength) {
+    padded.fill('0');
+    std::memcpy(padded.data(), text.data(), text.size());
+    digits = padded.data();
+  }
+  std::array<u8, kBytePlaces.size()> bytes;
+#pragma GCC unroll 16
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const size_t place = kBytePlaces[i];
+    bytes[i] = static_cast<u8>(kDigitValues[static_cast<u8>(digits[place])] << 4 |
+                               kDigitValues[static_cast<u8>(digits[place + 1])]);
+  }
+  id.Data1 =
+      static_cast<u32>(bytes[0]) << 24 | static_cast<u32>(bytes[1]) << 16 | static_cast<u32>(bytes[2]) << 8 | bytes[3];
+  id.Data2 = static_cast<u16>(bytes[4] << 8 | bytes[5]);
+  id.Data3 = static_cast<u16>(bytes[6] << 8 | bytes[7]);
+  std::memcpy(id.Data4, &bytes[8], sizeof id.Data4);
   return id;
 }
 

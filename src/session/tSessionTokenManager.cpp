@@ -1,6 +1,27 @@
 #include "session/tSessionTokenManager.h"
 
+#include <atomic>
+
 namespace nQZORVEX100 {
+namespace {
+
+// Counts the entries removed from every registry, and the registries that ended. What a thread remembers of its last
+// lookup still holds while this count is the one that it saw then.
+std::atomic<u64> removals{0};
+
+// A flat export looks its handle up at every call, and a thread mostly names the session of its last call again.
+struct tLastLookup {
+  const tSessionTokenManager* registry = nullptr;
+  const tTokenKind* kind = nullptr;
+  u32 token = 0;
+  void* pointer = nullptr;
+  u64 removalsSeen = 0;
+};
+thread_local tLastLookup lastLookup;
+
+}  // namespace
+
+tSessionTokenManager::~tSessionTokenManager() { removals.fetch_add(1, std::memory_order_release); }
 
 tSessionTokenManager& tSessionTokenManager::instance() {
   static tImmortal<tSessionTokenManager> registry;
@@ -40,12 +61,19 @@ u32 tSessionTokenManager::issue(const tTokenKind& kind, void* pointer, tStatus2&
 
 void* tSessionTokenManager::lookup(const tTokenKind& kind, u32 token, tStatus2& status) const {
   if (status.failed()) return nullptr;
+  tLastLookup& last = lastLookup;
+  if (last.registry == this && last.token == token && last.kind == &kind &&
+      last.removalsSeen == removals.load(std::memory_order_acquire)) {
+    return last.pointer;
+  }
   const std::scoped_lock hold(_lock);
   const auto entry = _entries.find(token);
   if (entry == _entries.end() || entry->second.kind != &kind) {
     status.setCode(kErrorUnknownToken);
     return nullptr;
   }
+  // Every removal from this registry counts under its lock, so the count read here is older than any removal to come.
+  last = {this, &kind, token, entry->second.pointer, removals.load(std::memory_order_acquire)};
   return entry->second.pointer;
 }
 
@@ -59,6 +87,7 @@ void* tSessionTokenManager::release(const tTokenKind& kind, u32 token, tStatus2&
   }
   void* const pointer = entry->second.pointer;
   _entries.erase(entry);
+  removals.fetch_add(1, std::memory_order_release);
   return pointer;
 }
 

@@ -2,6 +2,9 @@
 // results that a pair of flat exports parks between its two calls. Any thread; each operation holds the registry's
 // lock for itself alone and calls nothing while it holds it.
 //
+// A thread remembers the entry of its last lookup until any registry removes an entry, so that looking up the same
+// token again takes no lock.
+//
 // The registry never owns, frees or looks into what it holds. Each entry remembers the kind of what it holds, so a
 // token of one kind never yields a pointer of another: a lookup of the wrong kind fails as an unknown token would, and
 // leaves the entry registered.
@@ -39,6 +42,9 @@ class tSessionTokenManager {
  public:
   // A registry of its own, whose first candidate may be set to see the numbering wrap.
   explicit tSessionTokenManager(u32 firstCandidate = kFirstToken) : _nextCandidate(firstCandidate) {}
+  tSessionTokenManager(const tSessionTokenManager&) = delete;
+  tSessionTokenManager& operator=(const tSessionTokenManager&) = delete;
+  ~tSessionTokenManager();
 
   // The one registry of the process.
   static tSessionTokenManager& instance();

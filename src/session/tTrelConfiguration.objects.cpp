@@ -132,6 +132,18 @@ void tTrelConfigurationImpl::rebuildDeviceIdentifierCache(tStatus2& status) {
   });
 }
 
+void tTrelConfigurationImpl::noteDeviceIdentifier(const tName& identifier, const _GUID& device, tStatus2& status) {
+  guarded(status, [&] {
+    const tName host = cacheHostname();
+    const std::lock_guard hold(perProcessMutex().mutex());
+    auto& cache = deviceIdentifierCache();
+    // A host whose cache was never built keeps waiting for its first rebuild.
+    if (const auto byIdentifier = cache.find(host); byIdentifier != cache.end()) {
+      byIdentifier->second.insert_or_assign(identifier, device);
+    }
+  });
+}
+
 u32 tTrelConfigurationImpl::lookupScaleGuidByName(const tName& name, _GUID& scale, std::string& text,
                                                   tStatus2& status) {
   return guardedOr(0U, status, [&]() -> u32 {

@@ -168,9 +168,11 @@ void tTrelConfigurationImpl::getPhysicalChannels(const _GUID& device, std::vecto
         found.push_back(std::move(channel));
       }
     }
-    channels.insert(channels.end(), found.begin(), found.end());
     // Only a list that was computed whole is kept: a failure must show again at the next call, not turn into a
-    // short list reported as success.
+    // short list reported as success. The kept list is copied whole at every question, so its records keep their
+    // fields together.
+    if (status.ok()) tPhysicalChannelInfo::keepTogether(found);
+    channels.insert(channels.end(), found.begin(), found.end());
     if (status.ok()) cache.emplace(device, std::move(found));
   });
 }

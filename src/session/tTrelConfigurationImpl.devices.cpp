@@ -29,15 +29,15 @@ void tTrelConfigurationImpl::destroyTemporaryPhantomChassis(tStatus2& status) {
   guarded(status, [&] {
     const IksvStorageEZPtr current = currentStorage();
     const auto temporary = {tCondition(kPhantomAttribute, 1U), tCondition(kTemporaryPhantomAttribute, 1U)};
-    // Seam: removing a VELD chassis takes its configuration and its slots with it, and that belongs to its area, which
-    // does not remove anything yet. Until it does, a temporary chassis is reported as work that could not be done
-    // rather than passed over.
-    const auto reportChassis = [&](const IksvStorageEZPtr& storage, const _GUID& classID) {
-      std::vector<_GUID> found;
-      runQuery(storage, classID, temporary, found, status);
-      if (status.ok() && !found.empty()) kUnit.raise(status, kErrorUnsupported);
-    };
-    reportChassis(current, kVELDChassisCLSID);
+    // A VELD chassis goes with its configuration and its slots; one that belongs to no configuration is a product
+    // like any other, and goes with those.
+    std::vector<_GUID> veldChassis;
+    runQuery(current, kVELDChassisCLSID, temporary, veldChassis, status);
+    for (const _GUID& chassis : veldChassis) {
+      _GUID configuration = kNullGUID;
+      veld.getChassisConfigurationGUIDFromChassis(chassis, configuration, status);
+      if (configuration != kNullGUID) veld.removeChassis(configuration, status);
+    }
 
     std::vector<_GUID> carriers;
     runQuery(current, kZEBCarrierCLSID, temporary, carriers, status);

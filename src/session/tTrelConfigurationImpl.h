@@ -147,6 +147,10 @@ class tTrelConfigurationImpl {
   // The process-wide caches of devices by identifier and of scales by name, per host.
   u32 lookupDeviceGuidByIdentifier(const tName& identifier, _GUID& device, tStatus2& status);
   void rebuildDeviceIdentifierCache(tStatus2& status);
+  // Files the device under the identifier that it was just given, so that finding it by that name needs no rebuild.
+  // A lookup checks what it finds against the store, so an entry that a later revert or rename makes stale does no
+  // harm.
+  void noteDeviceIdentifier(const tName& identifier, const _GUID& device, tStatus2& status);
   u32 lookupScaleGuidByName(const tName& name, _GUID& scale, std::string& text, tStatus2& status);
   void rebuildScaleNameCache(tStatus2& status);
 

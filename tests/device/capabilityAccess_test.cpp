@@ -53,6 +53,34 @@ TEST(CapabilityAccess, ListsTheChannelsOfPresentDevicesAndPassesOverOnesThatFail
   EXPECT_EQ(channels.size(), 8U);
 }
 
+TEST(CapabilityAccess, AsksForTheChannelsOfAllDevicesAgainWithoutReadingAnyAndEachRecordChangesApart) {
+  const tSession session = openLocal();
+  tDeviceConfiguration& devices = session->getDeviceConfiguration();
+  const std::vector<_GUID> present = {makeDevice(*session, kKetra16), makeDevice(*session, kPelta8U),
+                                      makeDevice(*session, kKetra16)};
+  tStatus2 status;
+  for (const _GUID& device : present) devices.setDevicePresentState(device, 1, status);
+  std::vector<tPhysicalChannelInfo> first;
+  session->getCapabilityAccess().getAllPhysicalChannels(first, status);
+  ASSERT_EQ(status.code(), 0);
+  ASSERT_EQ(first.size(), 28U + 8U + 28U);
+
+  // Channels come with their class: once read, the store is not asked for them again.
+  for (const _GUID& device : present)
+    storageOf(*session).destroy(channelObject(*session, device, u"ai0").guid(status), status);
+  ASSERT_EQ(status.code(), 0);
+  std::vector<tPhysicalChannelInfo> second;
+  session->getCapabilityAccess().getAllPhysicalChannels(second, status);
+  EXPECT_EQ(namesOf(second), namesOf(first));
+
+  second[0].setName(u"changed");
+  std::vector<tPhysicalChannelInfo> third;
+  session->getCapabilityAccess().getAllPhysicalChannels(third, status);
+  EXPECT_EQ(namesOf(third), namesOf(first)) << "a caller's change stays in the caller's record";
+  EXPECT_EQ(namesOf(second)[1], u"ai1");
+  EXPECT_EQ(status.code(), 0);
+}
+
 std::vector<std::u16string> counterNames(const std::vector<tCounterCapabilitiesInfo>& counters) {
   std::vector<std::u16string> names;
   for (const auto& counter : counters) names.push_back(counter.name);

@@ -81,10 +81,12 @@ TEST(DeviceIdentity, AFailedLookupOtherThanUnknownIsReportedAndNothingIsWritten)
   const tSession session = openLocal();
   tDeviceConfiguration& devices = session->getDeviceConfiguration();
   const _GUID device = makeDevice(*session, kKetra16, u"Dev1");
-  makeDevice(*session, kPelta8U, u"Dev2");
+  // Named in the store alone, so that looking the name up has to rebuild the cache of identifiers.
+  tStatus2 status;
+  storageOf(*session).open(makeDevice(*session, kPelta8U), status).set(kDeviceIdentifier, u"Dev2", status);
+  ASSERT_EQ(status.code(), 0);
 
   // Running out of memory while the name is looked up says nothing about whether another device holds it.
-  tStatus2 status;
   {
     const tFailingAllocations failing(1);
     devices.setDeviceIdentifier(device, u"Dev2", status);
@@ -178,6 +180,33 @@ QZ_PROCESS(FindsTheRenamedDevice) {
   devices.setDeviceIdentifier(found, u"Bench2", status);
   session->saveConfiguration(status);
   EXPECT_EQ(status.code(), 0) << originOf(status);
+}
+
+TEST(DeviceIdentity, ARenameIsFoundAsEachSessionSeesIt) {
+  const tSession renaming = openLocal();
+  const tSession other = openLocal();
+  const _GUID device = makeDevice(*renaming, kKetra16, u"Dev1");
+  tStatus2 status;
+  renaming->saveConfiguration(status);
+  _GUID found = kNullGUID;
+  renaming->getDeviceConfiguration().getDeviceGuidByDeviceIdentifier(u"Dev1", found, status);
+  renaming->getDeviceConfiguration().setDeviceIdentifier(device, u"Rig_B", status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+
+  const auto outcome = [&](tTrelConfiguration& session, std::u16string_view name) {
+    _GUID holder = kNullGUID;
+    const std::string code = outcomeOf(session.getDeviceConfiguration(),
+                                       &tDeviceConfiguration::getDeviceGuidByDeviceIdentifier, tName(name), holder);
+    return holder == device ? "found" : code;
+  };
+  const std::string unknown = "-200220 tDeviceConfiguration:1747";
+  EXPECT_EQ(outcome(*renaming, u"rig_b"), "found");
+  EXPECT_EQ(outcome(*renaming, u"Dev1"), unknown);
+  EXPECT_EQ(outcome(*other, u"Rig_B"), unknown) << "the rename is not saved";
+  EXPECT_EQ(outcome(*other, u"Dev1"), "found");
+  renaming->revertConfiguration(status);
+  EXPECT_EQ(outcome(*renaming, u"Rig_B"), unknown);
+  EXPECT_EQ(outcome(*renaming, u"Dev1"), "found");
 }
 
 TEST(DeviceIdentity, ARenameInAnotherProcessIsFoundAfterOneRebuild) {

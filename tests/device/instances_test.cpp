@@ -88,12 +88,9 @@ TEST(ProductInstances, AnErrorEndsTheDestroyAndIsReported) {
   const IksvStorageEZPtr storage = storageOf(*session);
   const _GUID device = makeDevice(*session, kKetra16, u"Dev1");
   tStatus2 status;
-  // A chassis configuration may cable the device to a slot, and nothing here can give that slot its placeholder yet.
-  storage.create(kVELDChassisConfigurationCLSID, status);
-
-  devices.destroyProductInstance(device, status);
-  EXPECT_EQ(status.code(), -50150) << originOf(status);
-  EXPECT_TRUE(holds(storage.raw(), device)) << "reported as failed, and the device is still there";
+  devices.destroyProductInstance(nQZPlatform::guid("0000CA70-0000-0000-0000-0000000000FE"), status);
+  EXPECT_EQ(status.code(), -50401) << originOf(status);
+  EXPECT_TRUE(holds(storage.raw(), device)) << "reported as failed, and nothing else is destroyed";
 
   status = tStatus2();
   status.setCode(-1);

@@ -83,5 +83,26 @@ TEST(SessionTokens, AreRedeemedByOneThreadOnly) {
   EXPECT_EQ(redeemed, 1000);
 }
 
+TEST(SessionTokens, AreLookedUpAsTheyAreNowAfterAReleaseOrInAnotherRegistry) {
+  tStatus2 status;
+  {
+    tSessionTokenManager registry;
+    const u32 token = registry.issue(&gFirst, status);
+    EXPECT_EQ(registry.lookup<int>(token, status), &gFirst);
+    EXPECT_EQ(registry.lookup<int>(token, status), &gFirst);
+    registry.release<int>(token, status);
+    EXPECT_EQ(registry.lookup<int>(token, status), nullptr) << "a released token names nothing";
+    EXPECT_EQ(status.code(), kErrorUnknownToken);
+  }
+  // Registries that follow one another tend to take the same place and give the same first token.
+  for (int* pointer : {&gFirst, &gSecond}) {
+    tStatus2 own;
+    tSessionTokenManager registry;
+    const u32 token = registry.issue(pointer, own);
+    EXPECT_EQ(registry.lookup<int>(token, own), pointer);
+    EXPECT_EQ(own.code(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace nQZORVEX100

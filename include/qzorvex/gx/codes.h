@@ -57,10 +57,17 @@ enum {
   kErrorBadPortName = -201449,       /* a port's name is not of the form device/portN */
 
   /* Chassis */
-  kErrorAddressTaken = -223809,        /* the communicator already drives something at that address */
-  kErrorNoSuchTerminalBlock = -223814, /* no terminal-block model has that ID */
-  kErrorNoSuchSlot = -223815,          /* the slot lies beyond the last one */
-  kErrorAddressOutOfRange = -223833,   /* a chassis address is 32 or more */
+  kErrorAddressTaken = -223809,              /* the communicator already drives something at that address */
+  kErrorNoSuchTerminalBlock = -223814,       /* no terminal-block model has that ID */
+  kErrorNoSuchSlot = -223815,                /* the slot lies beyond the last one */
+  kErrorAddressOutOfRange = -223833,         /* a chassis address is 32 or more */
+  kErrorDaisyChainIndexOutOfRange = -223810, /* a daisy-chain index is 8 or more */
+  kErrorUnknownExcitationType = -223816,     /* the module has no excitation of that type */
+  kErrorDuplicateChassisID = -223819,        /* several chassis have the ID */
+  kErrorNoCommunicator = -223824,            /* no communicator is chosen for the chassis */
+  kErrorNoDigitizer = -223825,               /* an analog-input module has no digitizer */
+  kErrorNothingToUse = -223826,              /* no slot holds a module, or nothing is cabled where that is needed */
+  kErrorCommunicatorAbsent = -223827,        /* the communicator of the chassis is not present */
 
   /* Carriers and sensors */
   kErrorMalformedTEDS = -200753,          /* the bit stream is not a valid data sheet */

@@ -549,6 +549,25 @@ HRESULT tConfiguration::openObject(const _GUID& id, IksvObject** object) noexcep
   return *object != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
+namespace {
+
+// Merges the sorted runs that end at the given places (the first place is 0) into one sorted whole, pairwise.
+void mergeRuns(std::vector<std::pair<u64, _GUID>>& items, std::vector<size_t>& ends) {
+  while (ends.size() > 2) {
+    std::vector<size_t> merged{0};
+    for (size_t i = 2; i < ends.size(); i += 2) {
+      const auto begin = items.begin();
+      std::inplace_merge(begin + static_cast<ptrdiff_t>(ends[i - 2]), begin + static_cast<ptrdiff_t>(ends[i - 1]),
+                         begin + static_cast<ptrdiff_t>(ends[i]));
+      merged.push_back(ends[i]);
+    }
+    if (ends.size() % 2 == 0) merged.push_back(ends.back());
+    ends = std::move(merged);
+  }
+}
+
+}  // namespace
+
 HRESULT tConfiguration::matches(tQuery& query, std::vector<_GUID>& found) {
   const tClassInfo* info = classes().find(query.classID);
   if (info == nullptr) return kKSVUnknownClass;
@@ -571,11 +590,16 @@ HRESULT tConfiguration::matchesAsLoaded(tQuery& query, const std::vector<_GUID>&
   const tReading reading(*this);
   std::shared_lock data(_mirror->data());
   std::vector<std::pair<u64, _GUID>> candidates;
+  // Each class keeps its objects in order of creation, so the runs of the classes are merged, not sorted: a family
+  // whose objects are mostly of one class costs what it holds.
+  std::vector<size_t> runs{0};
   for (const _GUID& classID : family) {
-    if (const auto* objects = _mirror->ofClass(classID))
-      candidates.insert(candidates.end(), objects->begin(), objects->end());
+    const auto* objects = _mirror->ofClass(classID);
+    if (objects == nullptr || objects->empty()) continue;
+    candidates.insert(candidates.end(), objects->begin(), objects->end());
+    runs.push_back(candidates.size());
   }
-  if (family.size() > 1) std::sort(candidates.begin(), candidates.end());
+  mergeRuns(candidates, runs);
   // Without pending changes nothing is created, and a committed object without conditions is a match as it is: so
   // such a query costs what it finds, and nothing for each object that it passes.
   const bool unconditional = query.conditions.empty();

@@ -13,9 +13,24 @@ std::basic_string_view<Unit> beforeNul(std::basic_string_view<Unit> text) {
   return text.substr(0, text.find(Unit{}));
 }
 
+// Printable ASCII is itself in every code page that works, and it is most of what crosses the flat interface: names,
+// identifiers and GUIDs. Such a text is copied unit for unit, which is what the converter would give, and anything
+// else goes to the converter.
+template <typename From, typename To>
+bool copiedAsPrintableAscii(std::basic_string_view<From> from, std::basic_string<To>& to, u32 codePage) {
+  for (const From unit : from) {
+    if (unit < 0x20 || unit > 0x7E) return false;
+  }
+  if (!nQZPlatform::isSupportedCodePage(codePage)) return false;
+  to.resize(from.size());
+  for (size_t i = 0; i < from.size(); ++i) to[i] = static_cast<To>(from[i]);
+  return true;
+}
+
 void narrowToWide(std::string_view narrow, std::u16string& wide, u32 codePage, tStatus2& status) {
   kUnit.guarded(status, __LINE__, [&] {
     if (narrow.empty()) return wide.clear();
+    if (copiedAsPrintableAscii(narrow, wide, codePage)) return;
     auto converted = nQZPlatform::decodeCodePage(beforeNul(narrow), codePage);
     if (!converted) return kUnit.raise(status, kErrorNarrowToWide);
     wide = std::move(*converted);
@@ -25,6 +40,7 @@ void narrowToWide(std::string_view narrow, std::u16string& wide, u32 codePage, t
 void wideToNarrow(std::u16string_view wide, std::string& narrow, u32 codePage, tStatus2& status) {
   kUnit.guarded(status, __LINE__, [&] {
     if (wide.empty()) return narrow.clear();
+    if (copiedAsPrintableAscii(wide, narrow, codePage)) return;
     auto converted = nQZPlatform::encodeCodePage(beforeNul(wide), codePage);
     if (!converted) return kUnit.raise(status, kErrorWideToNarrow);
     narrow = std::move(*converted);
