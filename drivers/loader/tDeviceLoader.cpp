@@ -9,6 +9,7 @@
 #include <qzorvex/nameUtilities.h>
 #include <qzorvex/tBexDeviceCreator.h>
 #include <qzorvex/tDeviceConfiguration.h>
+#include <qzorvex/tKVORConfiguration.h>
 #include <qzorvex/tStatDevCapHierarchyTable.h>
 #include <qzorvex/tTEDSConfiguration.h>
 #include <qzorvex/tTrelConfiguration.h>
@@ -68,6 +69,11 @@ struct tWork {
   std::vector<u8> block;
 };
 
+std::u16string decimalText(u32 number) {
+  const std::string digits = std::to_string(number);
+  return {digits.begin(), digits.end()};
+}
+
 void traceFailure(std::string_view what, const tStatus2& status) {
   traceLine(kComponent, std::string(what) + ": status " + std::to_string(status.code()));
 }
@@ -89,9 +95,11 @@ class tDeviceLoader final : public nQZPlatform::iDeviceObserver {
   void handleNode(const tDeviceRef& node, tStatus2& status);
   void handleSaved(const _GUID& device, tStatus2& status);
   void handlePostedBlock(const std::vector<u8>& block);
-  void handleCompactChassis(const tDeviceRef& node, u32 productNumber);
+  void makeCompactChassisOrModule(const tDeviceRef& node, const _GUID& classID, tStatus2& status);
+  tDeviceRef restoreCompactChassisOrModule(const IksvObjectEZPtr& device, const _GUID& classID, tStatus2& status);
 
   void makeSimulatedDevice(const tDeviceRef& node, tStatus2& status);
+  void saveMadeDevice(const tDeviceRef& node, const _GUID& device, tStatus2& status);
   void markLoaded(const tDeviceRef& node, const _GUID& device, tStatus2& status);
   void restoreNodes(tStatus2& status);
   void restoreNode(const IksvObjectEZPtr& device, tStatus2& status);
@@ -359,11 +367,68 @@ void tDeviceLoader::handlePostedBlock(const std::vector<u8>& block) {
   if (!status.ok()) traceFailure("the nodes of a posted carrier were not made", status);
 }
 
-// Compact chassis and their modules come with their area.
-void tDeviceLoader::handleCompactChassis(const tDeviceRef& node, u32 productNumber) {
-  traceLine(kComponent, "the simulated compact chassis or module of node " +
-                            std::to_string(node->getNumberAttribute(kNodeHandleNumber)) + " (product " +
-                            std::to_string(productNumber) + ") was not handled");
+// A compact chassis is made offline under the next free chassis name, a module in the slot of its node, in the chassis
+// of the node above it, and named after that chassis and the slot counted from 1.
+void tDeviceLoader::makeCompactChassisOrModule(const tDeviceRef& node, const _GUID& classID, tStatus2& status) {
+  tKVORConfiguration& kvor = _session->getKVORConfiguration();
+  _GUID device{};
+  {
+    const std::scoped_lock naming(*_naming);
+    if (isType(classID, kKVORChassisCLSID, status) != 0) {
+      tName name;
+      kvor.getNextAvailableKVORChassisName(name, status);
+      kvor.createKVORChassis(classID, 1, device, status);
+      devices().setDeviceIdentifier(device, name, status);
+    } else {
+      const tDeviceRef parent = iDeviceTree::getDeviceTree()->getParent(node);
+      const _GUID chassis = parent == nullptr ? kNullGUID : parent->getGuid(tGuidSelector::kDevice);
+      if (chassis == kNullGUID) {
+        traceLine(kComponent, "a compact-chassis module node sits below no chassis that the loader knows");
+        return;
+      }
+      const u32 slot = node->getNumberAttribute(kNodeSlotNumber);
+      tName chassisName;
+      devices().getDeviceIdentifier(chassis, chassisName, status);
+      kvor.addKVORModule(chassis, classID, slot, device, status);
+      devices().setDeviceIdentifier(device, tName(chassisName.exact() + u"Mod" + decimalText(slot + 1)), status);
+    }
+    saveMadeDevice(node, device, status);
+  }
+  nQZGARN100::setGuidForDevice(node, tGuidSelector::kDevice, device, 0, status);
+}
+
+// The node of a compact chassis that the loader made, or of a module below its chassis's node, which is put back first
+// since it was made first. Gives the node, or null.
+tDeviceRef tDeviceLoader::restoreCompactChassisOrModule(const IksvObjectEZPtr& device, const _GUID& classID,
+                                                        tStatus2& status) {
+  tKVORConfiguration& kvor = _session->getKVORConfiguration();
+  const IksvObjectEZPtr classObject = _storage.openClass(classID, status);
+  u32 handle = 0;
+  if (isType(classID, kKVORChassisCLSID, status) != 0) {
+    tBexDeviceCreator::createKVORChassisNode(classObject, 1, handle, status);
+  } else {
+    _GUID chassis{};
+    kvor.getKVORChassisGUIDFromKVORModule(device.guid(status), chassis, status);
+    const tDeviceRef chassisNode = tBexDeviceCreator::getDeviceNodeByGuid(chassis, status);
+    if (chassisNode == nullptr) return nullptr;
+    tBexDeviceCreator::createKVORModuleNode(classObject, device.get(kLoaderSlotAttribute, status),
+                                            chassisNode->getNumberAttribute(kNodeHandleNumber), handle, status);
+  }
+  if (!status.ok() || handle == 0) return nullptr;
+  return iDeviceTree::getDeviceTree()->getDeviceByHandle(handle, status);
+}
+
+// Makes the device that the loader made for the node present, phantom and driver-loaded, marks it as the loader's with
+// where its node sits, and saves. Under the naming lock.
+void tDeviceLoader::saveMadeDevice(const tDeviceRef& node, const _GUID& device, tStatus2& status) {
+  devices().setDevicePresentState(device, 1, status);
+  devices().setPhantomDeviceState(device, 1, status);
+  const IksvObjectEZPtr made = _storage.open(device, status);
+  made.set(kDriverLoadedAttribute, 1, status);
+  made.set(kMadeByLoaderAttribute, 1, status);
+  made.set(kLoaderChassisAttribute, node->getNumberAttribute(kNodeChassisNumber), status);
+  made.set(kLoaderSlotAttribute, node->getNumberAttribute(kNodeSlotNumber), status);
+  saveOrRevert(status);
 }
 
 void tDeviceLoader::makeSimulatedDevice(const tDeviceRef& node, tStatus2& status) {
@@ -371,7 +436,7 @@ void tDeviceLoader::makeSimulatedDevice(const tDeviceRef& node, tStatus2& status
   const _GUID classID = classOfProduct(productNumber, status);
   if (!status.ok()) return;
   if (isType(classID, kKVORChassisCLSID, status) != 0 || isType(classID, kKVORModuleCLSID, status) != 0) {
-    return handleCompactChassis(node, productNumber);
+    return makeCompactChassisOrModule(node, classID, status);
   }
   _GUID device{};
   {
@@ -379,14 +444,7 @@ void tDeviceLoader::makeSimulatedDevice(const tDeviceRef& node, tStatus2& status
     const tName name = nextDeviceName(status);
     devices().createInstanceOfProduct(classID, device, status);
     devices().setDeviceIdentifier(device, name, status);
-    devices().setDevicePresentState(device, 1, status);
-    devices().setPhantomDeviceState(device, 1, status);
-    const IksvObjectEZPtr made = _storage.open(device, status);
-    made.set(kDriverLoadedAttribute, 1, status);
-    made.set(kMadeByLoaderAttribute, 1, status);
-    made.set(kLoaderChassisAttribute, node->getNumberAttribute(kNodeChassisNumber), status);
-    made.set(kLoaderSlotAttribute, node->getNumberAttribute(kNodeSlotNumber), status);
-    saveOrRevert(status);
+    saveMadeDevice(node, device, status);
   }
   nQZGARN100::setGuidForDevice(node, tGuidSelector::kDevice, device, 0, status);
 }
@@ -414,7 +472,13 @@ void tDeviceLoader::restoreNodes(tStatus2& status) {
 void tDeviceLoader::restoreNode(const IksvObjectEZPtr& device, tStatus2& status) {
   const _GUID id = device.guid(status);
   if (!status.ok() || tBexDeviceCreator::getDeviceNodeByGuid(id, status) != nullptr) return;
-  const IksvObjectEZPtr classObject = _storage.openClass(device.classGUID(status), status);
+  const _GUID classID = device.classGUID(status);
+  if (isType(classID, kKVORChassisCLSID, status) != 0 || isType(classID, kKVORModuleCLSID, status) != 0) {
+    const tDeviceRef node = restoreCompactChassisOrModule(device, classID, status);
+    if (node != nullptr) nQZGARN100::setGuidForDevice(node, tGuidSelector::kDevice, id, 0, status);
+    return;
+  }
+  const IksvObjectEZPtr classObject = _storage.openClass(classID, status);
   tBexDeviceCreator::createSimulatedDeviceNode(classObject, id, device.get(kLoaderChassisAttribute, status),
                                                device.get(kLoaderSlotAttribute, status), status);
 }

@@ -635,6 +635,60 @@ QZ_EXPORT void gxIsZEBPS9Module(tConfigHandle session, const char* module, u32* 
 QZ_EXPORT void gxGetZEBModuleAISupportCapabilities(tConfigHandle session, const char* moduleClass, u32* bits,
                                                    i32* status);
 
+/* ---- KVOR compact chassis ----
+ * A compact chassis is named by the GUID text of its product instance, and holds one object per slot, slot 0 first: a
+ * module, or a placeholder of an empty slot. Slots are numbered from 0. Each function works in the session's current
+ * storage; what it changes is kept when the session saves. GUID lists here count 39 bytes for each GUID and 1 in their
+ * length; the getter writes 37 for each. A GUID result receives kGuidTextSize bytes. */
+
+/* A new chassis of the class with a placeholder in each slot; an offline one is a phantom, and so is everything put
+ * into it. Writes the null GUID's text when none was made. */
+QZ_EXPORT void gxCreateKVORChassis(tConfigHandle session, const char* chassisClass, u32 offline, char* chassis,
+                                   i32* status);
+/* Deletes the chassis with its modules and placeholders, and takes an offline chassis's node out of the device tree.
+ * Anything that is no compact chassis: kErrorNotFound (-223807), in place of what the status held. */
+QZ_EXPORT void gxRemoveKVORChassis(tConfigHandle session, const char* chassis, i32* status);
+/* Every compact chassis, in order of creation. */
+QZ_EXPORT void gxGetSavedKVORChassisStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetSavedKVORChassis(tConfigHandle session, char* chassis, i32* status);
+/* The chassis model's number of slots. */
+QZ_EXPORT void gxGetKVORChassisNumSlots(tConfigHandle session, const char* chassis, u32* count, i32* status);
+
+/* The chassis and module classes that have a product number, as GUID lists. */
+QZ_EXPORT void gxGetInstalledKVORChassisCLSIDsStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetInstalledKVORChassisCLSIDs(tConfigHandle session, char* classes, i32* status);
+QZ_EXPORT void gxGetInstalledKVORModuleCLSIDsStringLength(tConfigHandle session, u32* length, i32* status);
+QZ_EXPORT void gxGetInstalledKVORModuleCLSIDs(tConfigHandle session, char* classes, i32* status);
+/* The last module class of that display name, without regard to case; the null GUID's text for none. */
+QZ_EXPORT void gxGetKVORModuleCLSIDFromProductDisplayName(tConfigHandle session, const char* name, char* moduleClass,
+                                                          i32* status);
+
+/* A new module of the class in the slot, in place of what was there, which is deleted with what it owns; a placeholder
+ * in place of the module in the slot, an empty slot staying as it is. A slot beyond the last: kErrorNoSuchSlot
+ * (-223815). */
+QZ_EXPORT void gxAddKVORModule(tConfigHandle session, const char* chassis, const char* moduleClass, u32 slot,
+                               char* module, i32* status);
+QZ_EXPORT void gxRemoveKVORModule(tConfigHandle session, const char* chassis, u32 slot, i32* status);
+/* The object in the slot, a placeholder's for an empty one; the empty text when there is none. */
+QZ_EXPORT void gxGetKVORModuleGUID(tConfigHandle session, const char* chassis, u32 slot, char* module, i32* status);
+/* The slot of the module, from 0; kErrorNotFound (-223807) for a module that is not in the chassis. */
+QZ_EXPORT void gxGetKVORModuleSlot(tConfigHandle session, const char* chassis, const char* module, u32* slot,
+                                   i32* status);
+/* The chassis of the module; kErrorInconsistent (-223805) for an object that has not exactly one parent. */
+QZ_EXPORT void gxGetKVORChassisGUIDFromKVORModule(tConfigHandle session, const char* module, char* chassis,
+                                                  i32* status);
+
+/* The device-tree node of a simulated chassis of the class, or of a module of the class in the slot below the chassis
+ * node of that handle; `handle` receives the new node's handle. A session whose current storage is not this
+ * computer's own configuration: kErrorNotApplicable (-50256). */
+QZ_EXPORT void gxCreateAndInsertKVORChassisBEXDevObject(tConfigHandle session, const char* chassisClass, u32 simulated,
+                                                        u32* handle, i32* status);
+QZ_EXPORT void gxCreateAndInsertKVORModuleBEXDevObject(tConfigHandle session, const char* moduleClass, u32 slot,
+                                                       u32 chassisHandle, u32* handle, i32* status);
+/* Takes the device's node out of the tree, a simulated one while the device loader is not busy. A device without a
+ * node is nothing to do. */
+QZ_EXPORT void gxRemoveBEXDeviceObject(tConfigHandle session, const char* device, i32* status);
+
 /* ---- Scales ---- */
 
 /* The custom scales that the process sees, as a GUID list in order of creation: the saved ones and its own temporary

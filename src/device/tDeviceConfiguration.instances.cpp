@@ -7,6 +7,7 @@
 #include <array>
 
 #include "device/deviceAttributes.h"
+#include "kvor/kvorSlots.h"
 #include "session/tTrelConfigurationImpl.h"
 #include "store/storeHelpers.h"
 #include "zeb/zebSlots.h"
@@ -120,7 +121,7 @@ void tDeviceConfiguration::clearLinksOfOtherAreas(const _GUID& device, tStatus2&
     _session->veld.releaseDevice(device, status);
 
     // A connector block that the device digitizes gets a placeholder for none, and one that holds it as a module an
-    // empty slot, so that the later slots keep their places.
+    // empty slot, so that the later slots keep their places; so does a compact chassis that holds it as a module.
     const IksvStorageEZPtr current = _session->currentStorage();
     tZEBConfiguration& zeb = _session->zeb;
     std::vector<_GUID> blocks;
@@ -133,6 +134,7 @@ void tDeviceConfiguration::clearLinksOfOtherAreas(const _GUID& device, tStatus2&
       zeb.setZEBConnectorBlockDigitizer(block, none.guid(status), status);
     }
     nZEB::emptySlotOfModule(*_session, device, status);
+    nKVOR::emptySlotOfModule(*_session, device, status);
   });
 }
 

@@ -48,12 +48,11 @@ void tTrelConfigurationImpl::destroyTemporaryPhantomChassis(tStatus2& status) {
       if (configuration != kNullGUID) zeb.removeZEBConnectorBlock(configuration, status);
     }
 
-    // Seam: removing a compact chassis takes its modules with it, and that belongs to the compact chassis area, which
-    // does not remove anything yet. Until it does, a temporary compact chassis is reported as work that could not be
-    // done rather than passed over. Compact chassis live in the primary storage, whatever the current one is.
+    // Compact chassis live in the primary storage, whatever the current one is. Their nodes go with them only while
+    // the loader waits for nothing, so that it never meets a node whose device is gone.
     std::vector<_GUID> compact;
     runQuery(_primary, kKVORChassisCLSID, temporary, compact, status);
-    if (status.ok() && !compact.empty()) kUnit.raise(status, kErrorUnsupported);
+    for (const _GUID& chassis : compact) kvor.removeKVORChassis(chassis, 0, status);
   });
 }
 

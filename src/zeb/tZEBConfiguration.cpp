@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "session/modelClasses.h"
 #include "session/processState.h"
 #include "zeb/zebAttributes.h"
 
@@ -22,37 +23,6 @@ IksvObjectEZPtr openConnectorBlock(const tTrelConfigurationImpl& session, const 
   if (opening.ok() && object && object.isA(kCarrierConfigurationCLSID, opening) && opening.ok()) return object;
   kUnit.replace(status, kErrorNotFound, line);
   return {};
-}
-
-// The model classes below the base that have a product number, in the table's order.
-std::vector<_GUID> findModels(const _GUID& base, tStatus2& status) {
-  std::vector<_GUID> models;
-  const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-  if (table == nullptr) return models;
-  std::vector<_GUID> below;
-  table->getSubClassGUIDsFromBaseClass(base, below, status);
-  for (const _GUID& classID : below) {
-    if (!status.ok()) break;
-    tStatus2 reading;
-    u32 number = 0;
-    table->getClassU32Attribute(classID, kProductNumberClassAttribute, number, reading);
-    // A class without a product number is no model; any other failure makes the search one that failed.
-    if (reading.code() != kErrorClassAttributeMissing) status.merge(reading);
-    if (reading.ok() && number != 0) models.push_back(classID);
-  }
-  return models;
-}
-
-// The cached models, or those found now; only a search that succeeded and found some is kept.
-void appendModels(const _GUID& base, std::vector<_GUID>& cache, std::vector<_GUID>& classes, tStatus2& status) {
-  const std::lock_guard hold(perProcessMutex().mutex());
-  if (cache.empty()) {
-    std::vector<_GUID> found = findModels(base, status);
-    classes.insert(classes.end(), found.begin(), found.end());
-    if (status.ok()) cache = std::move(found);
-    return;
-  }
-  classes.insert(classes.end(), cache.begin(), cache.end());
 }
 
 }  // namespace
@@ -123,11 +93,11 @@ void tZEBConfiguration::getSavedZEBConnectorBlocks(std::vector<_GUID>& configura
 }
 
 void tZEBConfiguration::getZEBConnectorBlockTypes(std::vector<_GUID>& classes, tStatus2& status) {
-  kUnit.guarded(status, 72, [&] { appendModels(kZEBCarrierCLSID, _connectorBlockTypeCache, classes, status); });
+  kUnit.guarded(status, 72, [&] { appendModelClasses(kZEBCarrierCLSID, _connectorBlockTypeCache, classes, status); });
 }
 
 void tZEBConfiguration::getZEBModuleTypes(std::vector<_GUID>& classes, tStatus2& status) {
-  guarded(status, [&] { appendModels(kZEBModuleCLSID, _moduleTypeCache, classes, status); });
+  guarded(status, [&] { appendModelClasses(kZEBModuleCLSID, _moduleTypeCache, classes, status); });
 }
 
 void tZEBConfiguration::getZEBCarrierNames(std::vector<tName>& names, tStatus2& status) {

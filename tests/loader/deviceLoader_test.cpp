@@ -1,11 +1,14 @@
 #include <qzplatform/deviceTree.h>
 
+#include <qzorvex/tKVORConfiguration.h>
+
 #include "loader/loaderFixture.h"
 
 namespace nQZTest {
 namespace {
 
 using nQZORVEX100::kSimulatedCode;
+using nQZORVEX100::tKVORConfiguration;
 using nQZPlatform::iDeviceTree;
 using nQZPlatform::tDeviceRef;
 
@@ -113,15 +116,31 @@ TEST(DeviceLoader, TracesANodeThatItCannotMakeAndIsNotBusyAfterwards) {
   EXPECT_NE(simulate(*session, kPelta8U).device, kNullGUID) << "the loader goes on with the next node";
 }
 
-TEST(DeviceLoader, LeavesCompactChassisToTheirArea) {
+TEST(DeviceLoader, MakesASimulatedCompactChassisAndItsModulesFromTheirNodes) {
   const tSession session = openLocal();
-  testing::internal::CaptureStderr();
-  const tSimulated made = simulate(*session, kKVOR4);
-  const std::string trace = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(made.device, kNullGUID);
-  EXPECT_EQ(countDevices(*session), 0U);
-  EXPECT_THAT(trace, testing::HasSubstr("compact chassis or module"));
-  EXPECT_THAT(trace, testing::HasSubstr("was not handled"));
+  tStatus2 status;
+  const tCompactRig rig = simulateCompactRig(*session, status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+
+  tKVORConfiguration& kvor = session->getKVORConfiguration();
+  std::vector<_GUID> chassis;
+  kvor.getSavedKVORChassis(chassis, status);
+  ASSERT_THAT(chassis, testing::ElementsAre(rig.chassis));
+  EXPECT_EQ(identifierOf(*session, rig.chassis), u"kVOR1");
+  EXPECT_EQ(kvor.isOfflineKVORChassis(rig.chassis, status), 1U);
+  const struct {
+    u32 slot;
+    _GUID module;
+    const char16_t* identifier;
+  } cases[] = {{0, rig.modules[0], u"kVOR1Mod1"}, {2, rig.modules[1], u"kVOR1Mod3"}};
+  for (const auto& c : cases) {
+    _GUID inSlot = kNullGUID;
+    kvor.getKVORModuleGUID(rig.chassis, c.slot, inSlot, status);
+    EXPECT_EQ(inSlot, c.module);
+    EXPECT_EQ(identifierOf(*session, c.module), c.identifier);
+    EXPECT_EQ(openIn(*session, c.module).get(kDriverLoaded, status), 1U);
+  }
+  EXPECT_EQ(status.code(), 0) << originOf(status);
 }
 
 TEST(DeviceLoader, TakesTheBlocksThatSessionsPostOnceTheirChangesAreSaved) {

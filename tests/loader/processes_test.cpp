@@ -1,6 +1,9 @@
 #include <memory>
 #include <set>
 
+#include <qzorvex/tKVORConfiguration.h>
+#include <qzplatform/deviceTree.h>
+
 #include "loader/loaderFixture.h"
 #include "support/process.h"
 
@@ -9,6 +12,7 @@ namespace {
 
 using nQZORVEX100::kNodeProductNumber;
 using nQZORVEX100::kNodeSimulationCode;
+using nQZORVEX100::kNodeSlotNumber;
 using nQZORVEX100::kSimulatedCode;
 using nQZPlatform::tDeviceRef;
 
@@ -86,6 +90,41 @@ TEST(DeviceLoaderProcesses, ARestartedProcessFindsItsSimulatedDevicesAndTheirNod
   ASSERT_TRUE(device);
   ASSERT_TRUE(first.succeeds());
   EXPECT_TRUE(succeedsInNewProcess(FindsTheNodeOfItsDevice, {*device}));
+}
+
+QZ_PROCESS(SimulatesACompactRig) {
+  const tSession session = openLocal();
+  tStatus2 status;
+  const tCompactRig rig = simulateCompactRig(*session, status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+  tellParent(nQZPlatform::toString(rig.chassis));
+}
+
+QZ_PROCESS(FindsItsCompactRig) {
+  const auto chassis = nQZPlatform::parseGuid(arguments.at(0));
+  ASSERT_TRUE(chassis);
+  tStatus2 status;
+  const tDeviceRef chassisNode = tBexDeviceCreator::getDeviceNodeByGuid(*chassis, status);
+  ASSERT_NE(chassisNode, nullptr);
+  const tSession session = openLocal();
+  nQZORVEX100::tKVORConfiguration& kvor = session->getKVORConfiguration();
+  for (const u32 slot : {0U, 2U}) {
+    _GUID module = kNullGUID;
+    kvor.getKVORModuleGUID(*chassis, slot, module, status);
+    const tDeviceRef node = tBexDeviceCreator::getDeviceNodeByGuid(module, status);
+    ASSERT_NE(node, nullptr) << "slot " << slot;
+    EXPECT_EQ(nQZPlatform::iDeviceTree::getDeviceTree()->getParent(node), chassisNode);
+    EXPECT_EQ(node->getNumberAttribute(kNodeSlotNumber), slot);
+  }
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+}
+
+TEST(DeviceLoaderProcesses, ARestartedProcessFindsItsCompactChassisAndModulesUnderIt) {
+  tProcess first(SimulatesACompactRig.command());
+  const auto chassis = first.readLine();
+  ASSERT_TRUE(chassis);
+  ASSERT_TRUE(first.succeeds());
+  EXPECT_TRUE(succeedsInNewProcess(FindsItsCompactRig, {*chassis}));
 }
 
 TEST(DeviceLoaderProcesses, GiveTheNodeOfADeviceThatAnotherProcessSimulates) {

@@ -1,0 +1,46 @@
+#include "session/modelClasses.h"
+
+#include <qzorvex/tStatDevCapHierarchyTable.h>
+
+#include <mutex>
+
+#include "session/processState.h"
+
+namespace nQZORVEX100 {
+
+namespace {
+
+constexpr tClassAttribute<u32> kProductNumberClassAttribute{8989};
+
+std::vector<_GUID> findModelClasses(const _GUID& base, tStatus2& status) {
+  std::vector<_GUID> models;
+  const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
+  if (table == nullptr) return models;
+  std::vector<_GUID> below;
+  table->getSubClassGUIDsFromBaseClass(base, below, status);
+  for (const _GUID& classID : below) {
+    if (!status.ok()) break;
+    tStatus2 reading;
+    u32 number = 0;
+    table->getClassU32Attribute(classID, kProductNumberClassAttribute, number, reading);
+    // A class without a product number is no model; any other failure makes the search one that failed.
+    if (reading.code() != kErrorClassAttributeMissing) status.merge(reading);
+    if (reading.ok() && number != 0) models.push_back(classID);
+  }
+  return models;
+}
+
+}  // namespace
+
+void appendModelClasses(const _GUID& base, std::vector<_GUID>& cache, std::vector<_GUID>& classes, tStatus2& status) {
+  const std::lock_guard hold(perProcessMutex().mutex());
+  if (cache.empty()) {
+    std::vector<_GUID> found = findModelClasses(base, status);
+    classes.insert(classes.end(), found.begin(), found.end());
+    if (status.ok()) cache = std::move(found);
+    return;
+  }
+  classes.insert(classes.end(), cache.begin(), cache.end());
+}
+
+}  // namespace nQZORVEX100

@@ -1,0 +1,17 @@
+// The product models of a family of chassis, carriers or modules, as the capability class table lists them. Any
+// thread.
+#pragma once
+
+#include <vector>
+
+#include "foundation/operation.h"
+
+namespace nQZORVEX100 {
+
+// Appends the classes below the base that have a product number, in the table's order: those kept in `cache`, or,
+// while it is empty, those found now. Only a search that succeeded and found some is kept, so that a catalogue that
+// could not be read is asked again rather than taken for one without models. The cache is read and filled under the
+// process's configuration lock.
+void appendModelClasses(const _GUID& base, std::vector<_GUID>& cache, std::vector<_GUID>& classes, tStatus2& status);
+
+}  // namespace nQZORVEX100
