@@ -13,6 +13,7 @@
 #include <qzorvex/tStatDevCapHierarchyTable.h>
 #include <qzorvex/tTEDSConfiguration.h>
 #include <qzorvex/tTrelConfiguration.h>
+#include <qzorvex/tVELDConfiguration.h>
 #include <qzplatform/deviceIdentifiers.h>
 #include <qzplatform/deviceTree.h>
 #include <qzplatform/immortal.h>
@@ -343,8 +344,8 @@ void tDeviceLoader::handleSaved(const _GUID& device, tStatus2& status) {
   }
 }
 
-// A block that a session posted once its changes were saved. A carrier's nodes are made here, in this process; VELD
-// chassis come with their area.
+// A block that a session posted once its changes were saved. The nodes of a VELD chassis or of a carrier are made
+// here, in this process.
 void tDeviceLoader::handlePostedBlock(const std::vector<u8>& block) {
   tStatus2 status;
   i32 code = 0;
@@ -360,11 +361,18 @@ void tDeviceLoader::handlePostedBlock(const std::vector<u8>& block) {
   }
   destroyPLOVParamBlock(parameters, status);
   if (!status.ok()) return traceFailure("a posted block could not be read", status);
-  if (command != kPLOVCommandCarrier) {
-    return traceLine(kComponent, "a posted block of command " + std::to_string(command) + " was not handled");
+  switch (command) {
+    case kPLOVCommandVELDChassis:
+      _session->getVELDConfiguration().createVELDBexObjects(configuration, 1, status);
+      if (!status.ok()) traceFailure("the nodes of a posted chassis were not made", status);
+      break;
+    case kPLOVCommandCarrier:
+      _session->getTEDSConfiguration().createTEDSCarrierBexObjects(configuration, 1, status);
+      if (!status.ok()) traceFailure("the nodes of a posted carrier were not made", status);
+      break;
+    default:
+      traceLine(kComponent, "a posted block of command " + std::to_string(command) + " was not handled");
   }
-  _session->getTEDSConfiguration().createTEDSCarrierBexObjects(configuration, 1, status);
-  if (!status.ok()) traceFailure("the nodes of a posted carrier were not made", status);
 }
 
 // A compact chassis is made offline under the next free chassis name, a module in the slot of its node, in the chassis

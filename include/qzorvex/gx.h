@@ -966,6 +966,9 @@ QZ_EXPORT void gxGetChassisConfigurationGUIDFromModule(tConfigHandle session, co
                                                        i32* status);
 QZ_EXPORT void gxGetChassisConfigurationGUIDFromChassisIdentifier(tConfigHandle session, const char* chassisID,
                                                                   char* configuration, i32* status);
+/* Asks the device loader of the session's host to make the device-tree nodes of the chassis and of its modules once
+ * the session's changes are saved; it does not wait for them. No such chassis: kErrorNotFound (-223807). */
+QZ_EXPORT void gxCreateVELDBexObjects(tConfigHandle session, const char* configuration, i32* status);
 
 /* The slots. A module of the class goes into a slot in place of what was there; removing it leaves a placeholder.
  * gxGetModuleGUID gives a placeholder's GUID for an empty slot; gxGetModuleSlot counts from 1. A digitizer or cabled

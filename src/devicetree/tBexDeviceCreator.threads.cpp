@@ -241,4 +241,22 @@ void destroyPLOVParamBlock(iPLOVParamBlock* block, tStatus2& status) {
   status.setCode(code);
 }
 
+void postPLOVCommand(const IksvStorageEZPtr& storage, u32 command, const _GUID& configuration, tStatus2& status) {
+  guarded(status, [&] {
+    i32 code = 0;
+    const nQZQOB100::tClass* const blockClass = nQZQOB100::tClass::forName(kPLOVParamBlockClassName, code);
+    status.setCode(code);
+    if (blockClass == nullptr) return;
+    iPLOVParamBlock* const block = createPLOVParamBlock(*blockClass, status);
+    if (block == nullptr) return;
+    block->setField(command);
+    block->appendGUID(configuration);
+    const u8* data = nullptr;
+    u32 size = 0;
+    block->serialize(data, size, status);
+    postToDeviceLoader(storage, nQZPlatform::tBytes(data, data + size), status);
+    destroyPLOVParamBlock(block, status);
+  });
+}
+
 }  // namespace nQZORVEX100

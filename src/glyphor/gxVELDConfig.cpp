@@ -152,6 +152,11 @@ void gxGetChassisConfigurationGUIDFromModule(tConfigHandle session, const char* 
   });
 }
 
+void gxCreateVELDBexObjects(tConfigHandle session, const char* configuration, i32* status) {
+  frame(session, status, {configuration},
+        [&](tCall& call) { veld(call).createVELDBexObjects(call.guid(configuration), call.status); });
+}
+
 void gxGetNumSlots(tConfigHandle session, const char* configuration, u32* count, i32* status) {
   frame(session, status, {configuration, count},
         [&](tCall& call) { *count = veld(call).getNumSlots(call.guid(configuration), call.status); });

@@ -34,23 +34,6 @@ IksvObjectEZPtr carrierProductOf(const IksvObjectEZPtr& configuration, tStatus2&
   return {};
 }
 
-// The store side makes the nodes once the session's changes are saved, since only then can it read them.
-void postCarrierBlock(const IksvStorageEZPtr& storage, const _GUID& configuration, tStatus2& status) {
-  i32 code = 0;
-  const nQZQOB100::tClass* const blockClass = nQZQOB100::tClass::forName(kPLOVParamBlockClassName, code);
-  status.setCode(code);
-  if (blockClass == nullptr) return;
-  iPLOVParamBlock* const block = createPLOVParamBlock(*blockClass, status);
-  if (block == nullptr) return;
-  block->setField(kPLOVCommandCarrier);
-  block->appendGUID(configuration);
-  const u8* data = nullptr;
-  u32 size = 0;
-  block->serialize(data, size, status);
-  guarded(status, [&] { postToDeviceLoader(storage, nQZPlatform::tBytes(data, data + size), status); });
-  destroyPLOVParamBlock(block, status);
-}
-
 }  // namespace
 
 void tTEDSConfiguration::getTEDSCarrierTypes(std::vector<_GUID>& types, tStatus2& status) {
@@ -267,7 +250,8 @@ void tTEDSConfiguration::createTEDSCarrierBexObjects(const _GUID& configuration,
     const IksvStorageEZPtr current = _session->currentStorage();
     const IksvObjectEZPtr object = openConfiguration(current, configuration, {}, status);
     if (!status.ok()) return;
-    if (inProcess == 0) return postCarrierBlock(current, configuration, status);
+    // The store side makes the nodes once the session's changes are saved, since only then can it read them.
+    if (inProcess == 0) return postPLOVCommand(current, kPLOVCommandCarrier, configuration, status);
     const IksvObjectEZPtr product = carrierProductOf(object, status);
     const u32 phantom = product && product.get(kPhantomAttribute, status) != 0 ? 1 : 0;
     tBexDeviceCreator::createTEDSCarrierNodes(object, phantom, status);

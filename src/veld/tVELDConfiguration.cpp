@@ -1,5 +1,7 @@
 // Chassis as a whole: making and removing them, their parameters, their product and communicator, and the routines
 // that the slot, wiring and validation members share.
+#include <qzorvex/tBexDeviceCreator.h>
+#include <qzorvex/tTEDSConfiguration.h>
 #include <qzplatform/deviceTree.h>
 
 #include <string>
@@ -340,6 +342,22 @@ u32 tVELDConfiguration::isOfflineVELDChassis(const _GUID& configuration, tStatus
   });
 }
 
+void tVELDConfiguration::createVELDBexObjects(const _GUID& configuration, tStatus2& status) {
+  createVELDBexObjects(configuration, 0, status);
+}
+
+void tVELDConfiguration::createVELDBexObjects(const _GUID& configuration, u32 inProcess, tStatus2& status) {
+  guarded(status, [&] {
+    const IksvObjectEZPtr chassis = openChassis(*_session, configuration, __LINE__, status);
+    if (!status.ok()) return;
+    if (inProcess == 0) {
+      return postPLOVCommand(_session->currentStorage(), kPLOVCommandVELDChassis, configuration, status);
+    }
+    const u32 offline = isOfflineVELDChassis(configuration, status);
+    tBexDeviceCreator::createVELDChassisNodes(chassis, offline, status);
+  });
+}
+
 void tVELDConfiguration::getNextAvailableChassisName(tName& name, tStatus2& status) {
   _session->getNextAvailableName(kVELDChassisConfigurationCLSID, kChassisIDAttribute, 0, tName(u"VD"), name, status);
 }
@@ -360,6 +378,14 @@ void tVELDConfiguration::detachModule(const _GUID& object, tStatus2& status) {
     const bool inside = sitsInSlotItself(module, asking);
     if (!asking.ok()) return status.merge(asking);
     if (inside) return;
+
+    // The sensor records name the module by its identifier; with the module gone they would describe no channel.
+    tName identifier;
+    _session->devices.getDeviceIdentifier(object, identifier, status);
+    std::vector<_GUID> sensors;
+    _session->teds.getTEDSSensorInfoObjectsForDevice(identifier.exact(), sensors, status);
+    if (!status.ok()) return;
+    for (const _GUID& sensor : sensors) storage.destroy(sensor, status);
 
     if (!isOfClass(classID, kEmptySlotCLSID, status) && status.ok()) {
       module.set(kPresentAttribute, 0, status);

@@ -1,6 +1,7 @@
 #include <qzplatform/deviceTree.h>
 
 #include <qzorvex/tKVORConfiguration.h>
+#include <qzorvex/tVELDConfiguration.h>
 
 #include "loader/loaderFixture.h"
 
@@ -153,13 +154,14 @@ TEST(DeviceLoader, TakesTheBlocksThatSessionsPostOnceTheirChangesAreSaved) {
   ASSERT_EQ(services.queryInterface(extension), S_OK);
   iDeviceTree::getDeviceTree();
 
-  // A block of the chassis command, which comes with the chassis.
+  // A block of a command that the loader does not know.
+  constexpr u32 kUnknownCommand = 9;
   i32 code = 0;
   const nQZQOB100::tClass* blockClass = nQZQOB100::tClass::forName(nQZORVEX100::kPLOVParamBlockClassName, code);
   ASSERT_NE(blockClass, nullptr);
   nQZORVEX100::iPLOVParamBlock* parameters = nQZORVEX100::createPLOVParamBlock(*blockClass, status);
   ASSERT_NE(parameters, nullptr);
-  parameters->setField(nQZORVEX100::kPLOVCommandVELDChassis);
+  parameters->setField(kUnknownCommand);
   parameters->appendGUID(nQZPlatform::generateGUID());
   const u8* block = nullptr;
   u32 size = 0;
@@ -175,7 +177,76 @@ TEST(DeviceLoader, TakesTheBlocksThatSessionsPostOnceTheirChangesAreSaved) {
   session->saveConfiguration(status);
   tBexDeviceCreator::pingDeviceLoaderAndWait(status);
   EXPECT_THAT(testing::internal::GetCapturedStderr(),
-              testing::HasSubstr("a posted block of command 5 was not handled"));
+              testing::HasSubstr("a posted block of command 9 was not handled"));
+  nQZORVEX100::destroyPLOVParamBlock(parameters, status);
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+}
+
+TEST(DeviceLoader, MakesTheNodesOfAPostedChassisOnceItIsSaved) {
+  const tSession session = openLocal();
+  tStatus2 status;
+  nQZORVEX100::tVELDConfiguration& veld = session->getVELDConfiguration();
+  const _GUID communicator = simulate(*session, kKetra16).device;
+  _GUID configuration{};
+  _GUID module{};
+  _GUID chassis{};
+  veld.createChassis(kVELDC5A, 1, configuration, status);
+  veld.setChassisCommunicator(configuration, communicator, status);
+  veld.addModule(configuration, 1, kVELDM7A, module, status);
+  veld.getChassisGUIDFromChassisConfiguration(configuration, chassis, status);
+  veld.createVELDBexObjects(configuration, status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+  tBexDeviceCreator::pingDeviceLoaderAndWait(status);
+  EXPECT_EQ(tBexDeviceCreator::getDeviceNodeByGuid(chassis, status), nullptr) << "the block waits for the save";
+
+  session->saveConfiguration(status);
+  ASSERT_TRUE(eventually([&] { return tBexDeviceCreator::getDeviceNodeByGuid(module, status) != nullptr; }));
+  const tDeviceRef chassisNode = tBexDeviceCreator::getDeviceNodeByGuid(chassis, status);
+  const tDeviceRef moduleNode = tBexDeviceCreator::getDeviceNodeByGuid(module, status);
+  ASSERT_NE(chassisNode, nullptr);
+  iDeviceTree& tree = *iDeviceTree::getDeviceTree();
+  EXPECT_EQ(tree.getParent(chassisNode), tBexDeviceCreator::getDeviceNodeByGuid(communicator, status));
+  EXPECT_EQ(tree.getParent(moduleNode), chassisNode);
+  EXPECT_EQ(moduleNode->getNumberAttribute(nQZORVEX100::kNodeSlotNumber), 2U);
+  for (const tDeviceRef& node : {chassisNode, moduleNode}) {
+    EXPECT_EQ(node->getGuid(nQZPlatform::tGuidSelector::kConfiguration), configuration);
+    EXPECT_EQ(node->getCodeAttribute(nQZORVEX100::kNodeSimulationCode), kSimulatedCode) << "the chassis is offline";
+  }
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+}
+
+TEST(DeviceLoader, TracesAPostedChassisThatIsNoChassis) {
+  const tSession session = openLocal();
+  tStatus2 status;
+  const _GUID device = simulate(*session, kKetra16).device;
+  tStatus2 posting;
+  session->getVELDConfiguration().createVELDBexObjects(device, posting);
+  EXPECT_EQ(posting.code(), -223807) << "the poster sees that the object is no chassis";
+
+  // A block that names no chassis, as one posted for a chassis that is removed before the loader reads it.
+  i32 code = 0;
+  const nQZQOB100::tClass* blockClass = nQZQOB100::tClass::forName(nQZORVEX100::kPLOVParamBlockClassName, code);
+  ASSERT_NE(blockClass, nullptr);
+  nQZORVEX100::iPLOVParamBlock* parameters = nQZORVEX100::createPLOVParamBlock(*blockClass, status);
+  ASSERT_NE(parameters, nullptr);
+  parameters->setField(nQZORVEX100::kPLOVCommandVELDChassis);
+  parameters->appendGUID(nQZPlatform::generateGUID());
+  const u8* block = nullptr;
+  u32 size = 0;
+  parameters->serialize(block, size, status);
+  const IksvStorageEZPtr storage = session->getStorage(status);
+  nQZPlatform::tRef<IksvStorageServices> services;
+  nQZPlatform::tRef<IksvStorageExtension> extension;
+  ASSERT_EQ(storage.queryInterface(services), S_OK);
+  ASSERT_EQ(services.queryInterface(extension), S_OK);
+
+  testing::internal::CaptureStderr();
+  storage.create(kPelta8U, status);
+  ASSERT_EQ(extension->post(1, IksvStorageExtension::kDeviceLoader, size, block), S_OK);
+  session->saveConfiguration(status);
+  tBexDeviceCreator::pingDeviceLoaderAndWait(status);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(),
+              testing::HasSubstr("the nodes of a posted chassis were not made"));
   nQZORVEX100::destroyPLOVParamBlock(parameters, status);
   EXPECT_EQ(status.code(), 0) << originOf(status);
 }

@@ -92,6 +92,14 @@ TEST_F(FlatVELD, AnErrorInTheStatusCreatesNothingAndAnUnknownHandleWritesNothing
   EXPECT_EQ(written(untouched), "(untouched)");
 }
 
+TEST_F(FlatVELD, PostsTheNodesOfAChassisAndRefusesAnythingElse) {
+  const std::string chassis = makeChassis();
+  gxCreateVELDBexObjects(session, chassis.c_str(), &status);
+  EXPECT_EQ(status, 0);
+  gxCreateVELDBexObjects(session, "0000CA70-0000-0000-0000-0000000000FE", &status);
+  EXPECT_EQ(status, -223807);
+}
+
 TEST_F(FlatVELD, CarriesArraysBothWays) {
   const std::string chassis = makeChassis();
   u32 count = 0;

@@ -1,4 +1,6 @@
 // What each slot holds: modules put in and taken out, digitizers, cabled devices and modes.
+#include <qzorvex/tTEDSConfiguration.h>
+
 #include <random>
 
 #include "veld/veldFixture.h"
@@ -50,6 +52,30 @@ TEST_F(VELD, PutsAModuleIntoASlotAndTakesItOutAgain) {
   EXPECT_EQ(offsets, (std::vector<i32>{1, 2, 0, 4}));
   EXPECT_EQ(classOf(listOf(chassis, kSlots)[2]), kEmptySlotCLSID);
   EXPECT_EQ(status.code(), 0) << originOf(status);
+  expectSlotsIntact(chassis);
+}
+
+TEST_F(VELD, TakesTheSensorRecordsOfAModuleOutWithIt) {
+  const _GUID ketra = makeDevice(*session, kKetra16, u"Dev1");
+  const _GUID chassis = makeChassis(kVELDC5A);
+  const _GUID module = addModule(chassis, 1, kVELDM7C);
+  devices().setDeviceIdentifier(module, tName(u"VD1Mod2"), status);
+  nQZORVEX100::tTEDSConfiguration& teds = session->getTEDSConfiguration();
+  _GUID onModule{};
+  _GUID onDevice{};
+  teds.addTEDSSensorInfo(kNullGUID, u"VD1Mod2/ai0", 0, onModule, status);
+  teds.addTEDSSensorInfo(kNullGUID, u"Dev1/ai0", 0, onDevice, status);
+  // A record is found by the identifier in its channel, also where another object keeps it.
+  const IksvObjectEZPtr record = storage().open(onModule, status);
+  storage().open(module, status).removeFromList(kChildren, record, status);
+  storage().open(ketra, status).addToList(kChildren, record, status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+
+  veld().removeModule(chassis, 1, status);
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+  EXPECT_FALSE(exists(module));
+  EXPECT_FALSE(exists(onModule));
+  EXPECT_TRUE(exists(onDevice));
   expectSlotsIntact(chassis);
 }
 
