@@ -79,6 +79,8 @@ class tBackEnd {
 
   // Names the storage among all that the machine may open, for the block of shared memory that carries its revision.
   virtual std::string identity() const = 0;
+  // Whether the receivers of this process take the blocks posted on the storage: not where another host holds it.
+  virtual bool deliversHere() const { return true; }
   // Hands every object to `loader` and gives the revision that it has reached. On a failure the loader has been
   // handed part of them.
   virtual HRESULT load(tLoader& loader, u64& revision) = 0;

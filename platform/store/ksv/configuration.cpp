@@ -726,6 +726,9 @@ HRESULT tConfiguration::getUnsavedStrings(tKSVAttributeID attribute, u32 capacit
 
 HRESULT tConfiguration::post(u32 flags, const _GUID& receiver, u32 size, const void* bytes) noexcept {
   if (bytes == nullptr && size != 0) return E_POINTER;
+  // A block posted on another host's storage would need that host's receivers, which this process cannot reach: it
+  // is refused rather than dropped.
+  if (!_mirror->deliversHere()) return E_NOTIMPL;
   return guarded([&] {
     // With nobody to take it, a block is dropped.
     if (!_mirror->receiver(receiver)) return S_OK;

@@ -91,6 +91,7 @@ class tMirror {
 
   void setReceiver(const _GUID& receiver, IksvBlockReceiver* target);
   nQZPlatform::tRef<IksvBlockReceiver> receiver(const _GUID& receiver);
+  bool deliversHere() const { return _backEnd->deliversHere(); }
 
  private:
   struct tEvent {

@@ -60,6 +60,8 @@ class tRemoteBackEnd final : public tBackEnd {
     if (_watcher.joinable()) _watcher.join();
   }
 
+  bool deliversHere() const override { return false; }
+
   std::string identity() const override {
     return "remote-" + _host + (_target.empty() ? "" : "-RT-" + _target) +
            (_database.empty() ? "" : "-DB-" + _database);
