@@ -133,17 +133,19 @@ std::vector<_GUID> devicesOnDatabaseBus(tCall& call, const char* bus) {
 
 void gxCreateLYNTBus(tConfigHandle session, char* bus, i32* status) {
   frame(session, status, {bus}, [&](tCall& call) {
-    if (!call.status.ok()) return;
     _GUID created = kNullGUID;
-    tRecord record;
-    {
-      tLYNTSession database(call.impl().hostname(), record);
-      tLYNTWriterWithLock writer(database, record);
-      writer.createBus(created, record);
-      writer.commit(record);
+    // With an error that came in, nothing is made, but the caller still gets the null GUID's text.
+    if (call.status.ok()) {
+      tRecord record;
+      {
+        tLYNTSession database(call.impl().hostname(), record);
+        tLYNTWriterWithLock writer(database, record);
+        writer.createBus(created, record);
+        writer.commit(record);
+      }
+      mergeRecord(call, record);
     }
-    mergeRecord(call, record);
-    call.putGuid(call.status.ok() ? created : kNullGUID, bus);
+    call.putGuid(created, bus);
   });
 }
 

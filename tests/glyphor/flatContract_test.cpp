@@ -76,6 +76,14 @@ const std::set<std::string_view> kClearedOnEntry = {
     "gxGetF64SwitchCapabilityProperty",
 };
 
+// Exports that do nothing at all with an error that comes in, not even write empty text: the driver writes the text of
+// the first two, and the last leaves its result parked.
+const std::set<std::string_view> kIdleOnIncomingError = {
+    "gxGetRADIQDigitizerResourceName",
+    "gxGetTunerArbResourceName",
+    "gxGetDevicesSupportingSimulation",
+};
+
 // Outputs that the header gives a value of their own beside an error: the line count of no port, and the token of a
 // result that was not parked.
 const std::map<std::pair<std::string_view, std::string_view>, u32> kErrorValues = {
@@ -85,6 +93,44 @@ const std::map<std::pair<std::string_view, std::string_view>, u32> kErrorValues 
     {{"gxGetDevicesSupportingSimulationStringLengthWithProgress", "token"}, 0xBAADF00D},
     {{"gxGetSystemSupportedUsageTypesVector", "token"}, 0xBAADF00D},
     {{"gxQueryPhysicalChannelsGetVector", "token"}, 0xBAADF00D},
+};
+
+// What the header states for an object of the wrong kind: the exports that a rule covers, the objects of the sweep
+// that are of the kind they want, and the code for the others. A class is not among the objects that these rules
+// judge.
+struct tWrongKind {
+  bool (*covers)(std::string_view name);
+  std::set<std::string_view> rightKinds;
+  i32 code;
+};
+bool isNamed(std::string_view name, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+const tWrongKind kWrongKinds[] = {
+    {[](std::string_view name) {
+       return (name.find("Topolog") != std::string_view::npos ||
+               name.find("SwitchCapability") != std::string_view::npos);
+     },
+     {},
+     kErrorNotASwitch},
+    {[](std::string_view name) { return name.find("TunerArb") != std::string_view::npos; }, {}, kErrorWrongKind},
+    {[](std::string_view name) { return name.find("RADIQDigitizer") != std::string_view::npos; }, {}, kErrorWrongKind},
+    {[](std::string_view name) {
+       return isNamed(name, {"gxGetDigitizerForDevice", "gxGetDeviceSupportsPPSTristate",
+                             "gxGetPPSPortNamesStringLength", "gxGetPPSPortNames"});
+     },
+     {"a Ketra-16", "a KVOR chassis"},
+     kErrorWrongKind},
+    {[](std::string_view name) {
+       return isNamed(name, {"gxRemoveZEBConnectorBlock", "gxGetZEBConnectorBlockIDStringLength",
+                             "gxGetZEBConnectorBlockID", "gxSetZEBConnectorBlockID"});
+     },
+     {"a ZEB carrier's configuration"},
+     kErrorNotFound},
+    {[](std::string_view name) { return name == "gxRemoveKVORChassis"; }, {"a KVOR chassis"}, kErrorNotFound},
+    {[](std::string_view name) { return name == "gxDeleteTEDSCarrierConfiguration"; },
+     {"a TEDS carrier's configuration"},
+     kErrorNotFound},
 };
 
 tKind kindOf(const tRow& row, size_t index) {
@@ -238,6 +284,12 @@ class tCallSetup {
   u64 run() { return _row.call.invoke(_row.call.function, _arguments); }
   i32 status() const { return _status; }
 
+  // Whether the export changed the output at all.
+  bool written(size_t index) const {
+    if (_arguments.pointers[index] == nullptr) return false;
+    const char untouched = kindOf(_row, index) == tKind::kTextOut ? kUntouchedByte : static_cast<char>(kUntouchedValue);
+    return std::any_of(_buffers[index].begin(), _buffers[index].end(), [&](char c) { return c != untouched; });
+  }
   // Whether any output was written; for an export that clears its outputs on entry, whether one holds more than that.
   bool touched(size_t index) const {
     if (kClearedOnEntry.contains(_row.name)) return holdsResult(index);
@@ -277,11 +329,6 @@ class tCallSetup {
   }
 
  private:
-  bool written(size_t index) const {
-    if (_arguments.pointers[index] == nullptr) return false;
-    const char untouched = kindOf(_row, index) == tKind::kTextOut ? kUntouchedByte : static_cast<char>(kUntouchedValue);
-    return std::any_of(_buffers[index].begin(), _buffers[index].end(), [&](char c) { return c != untouched; });
-  }
   static u64 numberFor(std::string_view name) {
     if (name == "bufferSize") return kArrayBytes;
     if (name == "count" || name == "length") return 1;
@@ -355,6 +402,10 @@ void sweep(const tRow& row, tConfigHandle session, const tObjects& objects, tFin
     }
     for (const size_t i : call.outputs()) {
       if (call.holdsResult(i)) findings.add("an incoming error leaves a result in ", std::string(row.parameters[i]));
+      // Empty text is written all the same; values that a member writes for itself stay as the caller left them.
+      if (kindOf(row, i) == tKind::kTextOut && !call.written(i) && !kIdleOnIncomingError.contains(row.name)) {
+        findings.add("an incoming error leaves unwritten ", std::string(row.parameters[i]));
+      }
     }
   }
 
@@ -393,6 +444,10 @@ void sweep(const tRow& row, tConfigHandle session, const tObjects& objects, tFin
       call.setText(i, object);
       call.run();
       expectEmptyOnError(call, findings, parameter + " " + what);
+      for (const tWrongKind& rule : kWrongKinds) {
+        if (!rule.covers(row.name) || rule.rightKinds.contains(what) || what == "a product class") continue;
+        if (call.status() != rule.code) findings.add(parameter + " " + what + " gives", tFindings::code(call.status()));
+      }
     }
   }
 }
