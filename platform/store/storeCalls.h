@@ -6,11 +6,21 @@
 
 namespace nQZPlatform {
 
+#ifdef QZ_STORE_FAULTS
+// Counts the store calls of the calling thread, and tells whether this one is to fail; see storeFaults.h.
+bool storeCallFails() noexcept;
+#endif
+
 // Makes `call(target)`, and stores its failure.
 template <typename Interface, typename Call>
 void tell(const tRef<Interface>& target, tStatus2& status, Call call) noexcept {
   constexpr i32 kMissing = std::is_same_v<Interface, IksvObject> ? kErrorObjectMissing : kErrorNullArgument;
-  guarded(status, [&] { status.setCode(target ? codeOfStoreResult(call(*target.raw())) : kMissing); });
+  guarded(status, [&] {
+#ifdef QZ_STORE_FAULTS
+    if (storeCallFails()) return status.setCode(codeOfStoreResult(E_FAIL));
+#endif
+    status.setCode(target ? codeOfStoreResult(call(*target.raw())) : kMissing);
+  });
 }
 
 // Makes `call(target, answer)`. After a failure the answer is zero or empty.

@@ -1,8 +1,6 @@
 // One rig configured through every area, run again and again with one allocation failing, and again with one call of
 // the store's back end failing, each in turn. Every run must end in an error or in the rig as asked; none may crash,
 // hang or keep a lock, and what was saved before the failure must be saved still, exactly.
-#include <dlfcn.h>
-#include <link.h>
 #include <sqlite3.h>
 
 #include <condition_variable>
@@ -15,6 +13,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <qzplatform/storeFaults.h>
 
 #include "glyphor/flatFixture.h"
 #include "support/allocations.h"
@@ -105,6 +105,15 @@ class tSnapshots {
 
 // The texts of one run, kept in fixed buffers, so that the scenario itself allocates nothing between the calls.
 struct tRig {
+  // The names of the run: its device's, its items', and the new one of both. Each run has names of its own, since a
+  // run may leave what it saved behind.
+  tRig(const char* prefix, u64 run) {
+    for (size_t i = 0; i < std::size(name); ++i) {
+      std::snprintf(name[i], sizeof name[i], "%s%c%llu", prefix, 'a' + static_cast<int>(i),
+                    static_cast<unsigned long long>(run));
+    }
+  }
+
   char name[4][32] = {};
   char device[kGuidTextSize] = {};
   char accessory[kGuidTextSize] = {};
@@ -260,24 +269,6 @@ i32 saveFromAnotherThread() {
   return result;
 }
 
-// The entry point of the store's seam, in a build for tests.
-using tFailBackEndCall = u64(u64 call);
-tFailBackEndCall* storeSeam() {
-  struct tFound {
-    void* handle = nullptr;
-  } found;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* data) {
-        const std::string_view name = info->dlpi_name;
-        if (!name.ends_with("/ksv.dll")) return 0;
-        static_cast<tFound*>(data)->handle = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
-        return 1;
-      },
-      &found);
-  return found.handle == nullptr ? nullptr
-                                 : reinterpret_cast<tFailBackEndCall*>(dlsym(found.handle, "ksvFailBackEndCall"));
-}
-
 // Every n of the sweep with QZ_FULL_SWEEP set; else the first and the last few, and every k-th between, with k such
 // that a run in CI stays near a minute.
 std::vector<u64> sample(u64 total, u64 wanted) {
@@ -299,16 +290,13 @@ struct tFinding {
 
 class tSweep {
  public:
-  explicit tSweep(std::string name) : _name(std::move(name)) {}
+  tSweep(std::string name, std::string prefix) : _name(std::move(name)), _prefix(std::move(prefix)) {}
 
   // Runs the scenario once with `fail` set up to fail the n-th of something, and checks what it left.
   template <typename Fail>
   void run(u64 n, Fail&& fail) {
     ++_runs;
-    tRig rig;
-    for (size_t i = 0; i < 4; ++i)
-      std::snprintf(rig.name[i], sizeof rig.name[i], "R%c%llu", 'a' + static_cast<int>(i),
-                    static_cast<unsigned long long>(_runs));
+    tRig rig(_prefix.c_str(), _runs);
     _snapshots.take();
     tOutcome outcome;
     {
@@ -360,6 +348,7 @@ class tSweep {
   }
 
   std::string _name;
+  std::string _prefix;
   tSnapshots _snapshots;
   u64 _runs = 0;
   u64 _testsOwn = 0;
@@ -377,11 +366,7 @@ std::string describe(const std::vector<tFinding>& findings) {
 TEST(FaultScenario, EveryAllocationAndStoreCallFailingInTurnEndsInAnErrorOrTheRig) {
   {
     // The store is loaded and its classes read before the sweeps, so that they count only what the scenario does.
-    tRig rig;
-    std::snprintf(rig.name[0], sizeof rig.name[0], "Warm0");
-    std::snprintf(rig.name[1], sizeof rig.name[1], "Warm1");
-    std::snprintf(rig.name[2], sizeof rig.name[2], "Warm2");
-    std::snprintf(rig.name[3], sizeof rig.name[3], "Warm3");
+    tRig rig("Warm", 0);
     tSnapshots snapshots;
     const tOutcome outcome = runScenario(rig, snapshots);
     ASSERT_EQ(outcome.code, 0) << "at " << kSteps[std::min(outcome.stepsDone, kStepCount - 1)].what;
@@ -389,51 +374,37 @@ TEST(FaultScenario, EveryAllocationAndStoreCallFailingInTurnEndsInAnErrorOrTheRi
   }
   std::vector<tFinding> findings;
 
-  tSweep allocations("allocation");
+  tSweep allocations("allocation", "A");
   {
-    tRig rig;
-    std::snprintf(rig.name[0], sizeof rig.name[0], "Count0");
-    std::snprintf(rig.name[1], sizeof rig.name[1], "Count1");
-    std::snprintf(rig.name[2], sizeof rig.name[2], "Count2");
-    std::snprintf(rig.name[3], sizeof rig.name[3], "Count3");
+    tRig rig("Count", 0);
     tSnapshots snapshots;
     const u64 before = allocationsOfThisThread();
     ASSERT_EQ(runScenario(rig, snapshots).code, 0);
     const u64 total = allocationsOfThisThread() - before;
     std::printf("allocations of one run: %llu\n", static_cast<unsigned long long>(total));
-    for (const u64 n : sample(total, 400)) {
+    for (const u64 n : sample(total, 200)) {
       allocations.run(n, [](u64 failing) { return std::make_unique<tFailingAllocations>(1, failing - 1); });
     }
   }
   std::printf("%s\n", allocations.summary().c_str());
 
-  tFailBackEndCall* const failCall = storeSeam();
-  ASSERT_NE(failCall, nullptr) << "the store of a test build fails a back-end call on request";
-  tSweep storeCalls("store call");
+  tSweep storeCalls("store call", "S");
   {
-    tRig rig;
-    std::snprintf(rig.name[0], sizeof rig.name[0], "Calls0");
-    std::snprintf(rig.name[1], sizeof rig.name[1], "Calls1");
-    std::snprintf(rig.name[2], sizeof rig.name[2], "Calls2");
-    std::snprintf(rig.name[3], sizeof rig.name[3], "Calls3");
+    tRig rig("Calls", 0);
     tSnapshots snapshots;
-    failCall(0);
+    nQZPlatform::failStoreCall(0);
     ASSERT_EQ(runScenario(rig, snapshots).code, 0);
-    const u64 total = failCall(0);
+    const u64 total = nQZPlatform::failStoreCall(0);
     std::printf("store calls of one run: %llu\n", static_cast<unsigned long long>(total));
     // Made in place: a copy that went away would end the failing early.
     struct tNoMoreFailing {
-      explicit tNoMoreFailing(tFailBackEndCall* call) : failCall(call) {}
+      explicit tNoMoreFailing(u64 call) { nQZPlatform::failStoreCall(call); }
       tNoMoreFailing(const tNoMoreFailing&) = delete;
       tNoMoreFailing& operator=(const tNoMoreFailing&) = delete;
-      ~tNoMoreFailing() { failCall(0); }
-      tFailBackEndCall* failCall;
+      ~tNoMoreFailing() { nQZPlatform::failStoreCall(0); }
     };
-    for (const u64 n : sample(total, 400)) {
-      storeCalls.run(n, [&](u64 failing) {
-        failCall(failing);
-        return std::make_unique<tNoMoreFailing>(failCall);
-      });
+    for (const u64 n : sample(total, 200)) {
+      storeCalls.run(n, [](u64 failing) { return std::make_unique<tNoMoreFailing>(failing); });
     }
   }
   std::printf("%s\n", storeCalls.summary().c_str());

@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "configuration.h"
-#include "failingBackEnd.h"
 #include "storeCatalogue.h"
 
 namespace nQZStore {
@@ -51,7 +50,7 @@ HRESULT tMirror::open(const std::string& key, const std::function<HRESULT(std::u
 
   std::unique_ptr<tBackEnd> backEnd;
   if (const HRESULT result = openBackEnd(backEnd); result < 0) return result;
-  auto made = std::make_shared<tMirror>(countingCalls(std::move(backEnd)), storeClasses());
+  auto made = std::make_shared<tMirror>(std::move(backEnd), storeClasses());
   if (const HRESULT result = made->start(); result < 0) return result;
   known = mirror = made;
   return S_OK;
