@@ -1,5 +1,5 @@
 // One rig configured through every area, run again and again with one allocation failing, and again with one call of
-// the store's back end failing, each in turn. Every run must end in an error or in the rig as asked; none may crash,
+// the store failing, each in turn. Every run must end in an error or in the rig as asked; none may crash,
 // hang or keep a lock, and what was saved before the failure must be saved still, exactly.
 #include <sqlite3.h>
 
@@ -270,8 +270,14 @@ i32 saveFromAnotherThread() {
 }
 
 // Every n of the sweep with QZ_FULL_SWEEP set; else the first and the last few, and every k-th between, with k such
-// that a run in CI stays near a minute.
-std::vector<u64> sample(u64 total, u64 wanted) {
+// that a run in CI stays near a minute. ThreadSanitizer makes each run many times slower, so it sees fewer.
+#ifdef __SANITIZE_THREAD__
+constexpr u64 kSampled = 20;
+#else
+constexpr u64 kSampled = 200;
+#endif
+
+std::vector<u64> sample(u64 total, u64 wanted = kSampled) {
   std::vector<u64> chosen;
   const bool full = std::getenv("QZ_FULL_SWEEP") != nullptr;
   const u64 stride = full || total <= wanted ? 1 : total / wanted;
@@ -281,7 +287,7 @@ std::vector<u64> sample(u64 total, u64 wanted) {
   return chosen;
 }
 
-// A failing run: what it did about it.
+// What a run did wrong.
 struct tFinding {
   std::string sweep;
   u64 n;
@@ -322,6 +328,12 @@ class tSweep {
   }
 
   void add(u64 n, const std::string& what) { _findings.push_back({_name, n, what}); }
+  // A sweep in which no run failed has not failed anything.
+  u64 failedRuns() const {
+    u64 failed = 0;
+    for (const auto& [code, count] : _codes) failed += code < 0 ? count : 0;
+    return failed;
+  }
   const std::vector<tFinding>& findings() const { return _findings; }
   std::string summary() const {
     std::string text =
@@ -371,6 +383,7 @@ TEST(FaultScenario, EveryAllocationAndStoreCallFailingInTurnEndsInAnErrorOrTheRi
     const tOutcome outcome = runScenario(rig, snapshots);
     ASSERT_EQ(outcome.code, 0) << "at " << kSteps[std::min(outcome.stepsDone, kStepCount - 1)].what;
     ASSERT_EQ(outcome.hollow, nullptr) << outcome.hollow;
+    ASSERT_NE(savedConfiguration(), "") << "the saved configuration can be read for comparing";
   }
   std::vector<tFinding> findings;
 
@@ -382,11 +395,13 @@ TEST(FaultScenario, EveryAllocationAndStoreCallFailingInTurnEndsInAnErrorOrTheRi
     ASSERT_EQ(runScenario(rig, snapshots).code, 0);
     const u64 total = allocationsOfThisThread() - before;
     std::printf("allocations of one run: %llu\n", static_cast<unsigned long long>(total));
-    for (const u64 n : sample(total, 200)) {
+    for (const u64 n : sample(total)) {
       allocations.run(n, [](u64 failing) { return std::make_unique<tFailingAllocations>(1, failing - 1); });
     }
   }
   std::printf("%s\n", allocations.summary().c_str());
+  std::fflush(stdout);
+  EXPECT_GT(allocations.failedRuns(), 0U);
 
   tSweep storeCalls("store call", "S");
   {
@@ -403,11 +418,12 @@ TEST(FaultScenario, EveryAllocationAndStoreCallFailingInTurnEndsInAnErrorOrTheRi
       tNoMoreFailing& operator=(const tNoMoreFailing&) = delete;
       ~tNoMoreFailing() { nQZPlatform::failStoreCall(0); }
     };
-    for (const u64 n : sample(total, 200)) {
+    for (const u64 n : sample(total)) {
       storeCalls.run(n, [](u64 failing) { return std::make_unique<tNoMoreFailing>(failing); });
     }
   }
   std::printf("%s\n", storeCalls.summary().c_str());
+  EXPECT_GT(storeCalls.failedRuns(), 0U);
 
   findings = allocations.findings();
   findings.insert(findings.end(), storeCalls.findings().begin(), storeCalls.findings().end());

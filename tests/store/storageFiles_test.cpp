@@ -7,6 +7,7 @@
 #include <random>
 
 #include "store/storeAccess.h"
+#include "support/allocations.h"
 #include "support/process.h"
 #include "support/testing.h"
 
@@ -151,6 +152,35 @@ TEST(StorageFiles, FailsACommitThatCannotBeWrittenAndKeepsItsChangesForTheNextTr
   EXPECT_EQ(object.get(kNumber, status), 1u);
   EXPECT_EQ(object.get(kLargeText, status).size(), 512 * 1024u);
   EXPECT_TRUE(status.ok());
+}
+
+// Memory may run out at any step of a commit. That commit fails alone: the file is left in no transaction and locked
+// for no one, so the next commit goes through, of this configuration and of another.
+TEST(StorageFiles, CommitsAgainAfterACommitThatRanOutOfMemory) {
+  const fs::path file = scratchDirectory() / "memory.db";
+  const IksvStorageEZPtr storage = openStorage(offlineURL(file));
+  const IksvStorageEZPtr second = openStorage(offlineURL(file));
+  bool committed = false;
+  for (u64 after = 0; !committed; ++after) {
+    tStatus2 status;
+    storage.create(kKetra16, status).set(kNumber, static_cast<u32>(after), status);
+    ASSERT_TRUE(status.ok());
+    {
+      const tFailingAllocations failing(1, after);
+      storage.commit(status);
+    }
+    committed = status.ok();
+    if (!committed) {
+      EXPECT_EQ(status.code(), kErrorOutOfMemory) << after;
+      tStatus2 reverting;
+      storage.revert(reverting);
+    }
+
+    tStatus2 other;
+    second.create(kKetra16, other);
+    second.commit(other);
+    ASSERT_TRUE(other.ok()) << "after a commit that failed at allocation " << after << ": " << other.code();
+  }
 }
 
 }  // namespace

@@ -142,6 +142,22 @@ class tRun {
   tStatement& _statement;
 };
 
+// Ends a transaction that is still open when it goes out of scope, as after an exception such as running out of
+// memory: an open transaction would fail every later one of the connection, and a write transaction would keep the
+// file locked for every other writer.
+class tTransactionGuard {
+ public:
+  explicit tTransactionGuard(sqlite3* database) : _database(database) {}
+  tTransactionGuard(const tTransactionGuard&) = delete;
+  tTransactionGuard& operator=(const tTransactionGuard&) = delete;
+  ~tTransactionGuard() {
+    if (sqlite3_get_autocommit(_database) == 0) sqlite3_exec(_database, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+
+ private:
+  sqlite3* _database;
+};
+
 HRESULT resultOf(int code) {
   switch (code & 0xFF) {
     case SQLITE_OK:
@@ -210,6 +226,7 @@ class tSQLiteBackEnd final : public tBackEnd {
     values.assign(sequences.size(), {});
     // One read transaction, so that the values and the commits that lead up to them are of one moment.
     if (run(kBegin) != SQLITE_OK) return failure();
+    const tTransactionGuard open(_database);
     u64 newest = 0;
     HRESULT result = currentRevision(newest);
     if (result >= 0 && newest != revision) result = readChanges(revision, caughtUp);
@@ -235,6 +252,7 @@ class tSQLiteBackEnd final : public tBackEnd {
   HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) override {
     commits.clear();
     if (run(kBegin) != SQLITE_OK) return failure();
+    const tTransactionGuard open(_database);
     const HRESULT result = readChanges(revision, commits);
     run(result < 0 ? kRollback : kCommit);
     return result;
@@ -265,6 +283,7 @@ class tSQLiteBackEnd final : public tBackEnd {
       if (const HRESULT prepared = prepareKeys(); prepared < 0) return prepared;
     }
     if (int code = exec("BEGIN IMMEDIATE"); code != SQLITE_OK) return failure(code);
+    const tTransactionGuard open(_database);
 
     HRESULT result = readChanges(revision, caughtUp);
     u64 newest = 0;
@@ -457,6 +476,7 @@ class tSQLiteBackEnd final : public tBackEnd {
 
   HRESULT readAll(tLoader& loader, u64& revision) {
     if (exec("BEGIN") != SQLITE_OK) return failure();
+    const tTransactionGuard open(_database);
     HRESULT result = currentRevision(revision);
     if (result >= 0) result = readObjects(loader);
     exec(result < 0 ? "ROLLBACK" : "COMMIT");

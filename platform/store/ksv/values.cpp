@@ -48,6 +48,16 @@ bool takeText(tReader& reader, std::u16string& text) {
 
 }  // namespace
 
+tValue::tValue(const tValue& other)
+    : tValueVariant(
+          std::visit([](const auto& held) { return tValueVariant(held); }, static_cast<const tValueVariant&>(other))) {}
+
+tValue& tValue::operator=(const tValue& other) {
+  tValue copy(other);
+  static_cast<tValueVariant&>(*this) = std::move(static_cast<tValueVariant&>(copy));
+  return *this;
+}
+
 tValue emptyValue(tKind kind) {
   switch (kind) {
     case tKind::kI32:

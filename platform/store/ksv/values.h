@@ -34,8 +34,22 @@ struct tReference {
 
 using tList = std::vector<_GUID>;
 
-using tValue = std::variant<i32, u32, _GUID, std::u16string, tReference, tList, std::vector<u8>, std::vector<i32>,
-                            std::vector<u32>, std::vector<f64>, std::vector<std::u16string>>;
+using tValueVariant = std::variant<i32, u32, _GUID, std::u16string, tReference, tList, std::vector<u8>,
+                                   std::vector<i32>, std::vector<u32>, std::vector<f64>, std::vector<std::u16string>>;
+
+// A stored value. A copy makes the alternative first and the variant from it after: when copying the alternative
+// throws, as when memory runs out, the variant copy of GCC 12's standard library goes on to destroy a value that it
+// never made, and the process crashes.
+struct tValue : tValueVariant {
+  using tValueVariant::tValueVariant;
+  using tValueVariant::operator=;
+  tValue() = default;
+  tValue(const tValue& other);
+  tValue(tValue&&) noexcept = default;
+  tValue& operator=(const tValue& other);
+  tValue& operator=(tValue&&) noexcept = default;
+  ~tValue() = default;
+};
 
 constexpr tKind kindOf(tKSVAttributeID id) {
   switch (id >> 16) {
