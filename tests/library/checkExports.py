@@ -19,9 +19,9 @@ CLASSES = ["tDeviceConfiguration", "tVELDConfiguration", "tTrelConfiguration", "
            "convertDeviceCapsToString", "convertCounterCapsToString", "getStatDevCapHierarchyTableInstance", "isType",
            "getNextAvailableName", "getCurrentVersion", "getOldestCompatibleVersion", "compareVersion"]
 
-# Where exported C++ names may live: the interface's namespace, the case-insensitive names it uses, and the run-time
-# type information of the interfaces that callers implement or cast.
-CPP = re.compile(r"^(?:(?:typeinfo|typeinfo name|vtable|VTT) for |(?:non-)?virtual thunk to )?nQZ(?:ORVEX|HOVA|QOB)100::")
+# Where exported C++ names may live: the interface's namespace with the run-time type information of its classes, and
+# the case-insensitive comparison that its names use.
+CPP = re.compile(r"^(?:(?:(?:typeinfo|typeinfo name|vtable|VTT) for |(?:non-)?virtual thunk to )?nQZORVEX100::|nQZHOVA100::)")
 
 
 def main(library, header):
