@@ -1,4 +1,4 @@
-#include <qzplatform/storeFaults.h>
+#include "storeFaults.h"
 
 #include "storeCalls.h"
 

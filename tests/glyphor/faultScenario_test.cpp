@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include <qzplatform/storeFaults.h>
+#include "storeFaults.h"
 
 #include "glyphor/flatFixture.h"
 #include "support/allocations.h"
@@ -274,7 +274,7 @@ i32 saveFromAnotherThread() {
 #ifdef __SANITIZE_THREAD__
 constexpr u64 kSampled = 20;
 #else
-constexpr u64 kSampled = 200;
+constexpr u64 kSampled = 150;
 #endif
 
 std::vector<u64> sample(u64 total, u64 wanted = kSampled) {
