@@ -270,9 +270,11 @@ i32 saveFromAnotherThread() {
 }
 
 // Every n of the sweep with QZ_FULL_SWEEP set; else the first and the last few, and every k-th between, with k such
-// that a run in CI stays near a minute. ThreadSanitizer makes each run many times slower, so it sees fewer.
-#ifdef __SANITIZE_THREAD__
+// that a run in CI stays near a minute. The sanitizers make each run several times slower, so they see fewer.
+#if defined(__SANITIZE_THREAD__)
 constexpr u64 kSampled = 20;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr u64 kSampled = 60;
 #else
 constexpr u64 kSampled = 150;
 #endif

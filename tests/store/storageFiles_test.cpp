@@ -154,14 +154,30 @@ TEST(StorageFiles, FailsACommitThatCannotBeWrittenAndKeepsItsChangesForTheNextTr
   EXPECT_TRUE(status.ok());
 }
 
-// Memory may run out at any step of a commit. That commit fails alone: the file is left in no transaction and locked
-// for no one, so the next commit goes through, of this configuration and of another.
+// How many objects the file holds a kNumber for.
+i64 numbersIn(const fs::path& file) {
+  sqlite3* database = nullptr;
+  sqlite3_stmt* query = nullptr;
+  i64 count = -1;
+  if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(database, "SELECT count(*) FROM attributes WHERE attribute = ?", -1, &query, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_bind_int64(query, 1, kNumber.id) == SQLITE_OK && sqlite3_step(query) == SQLITE_ROW) {
+    count = sqlite3_column_int64(query, 0);
+  }
+  sqlite3_finalize(query);
+  sqlite3_close(database);
+  return count;
+}
+
+// Memory may run out at any step of a commit. That commit fails alone and whole: the file holds none of it, is left in
+// no transaction and locked for no one, so the next commit goes through, of this configuration and of another.
 TEST(StorageFiles, CommitsAgainAfterACommitThatRanOutOfMemory) {
   const fs::path file = scratchDirectory() / "memory.db";
   const IksvStorageEZPtr storage = openStorage(offlineURL(file));
   const IksvStorageEZPtr second = openStorage(offlineURL(file));
-  bool committed = false;
-  for (u64 after = 0; !committed; ++after) {
+  i64 committed = 0;
+  for (u64 after = 0; committed == 0; ++after) {
     tStatus2 status;
     storage.create(kKetra16, status).set(kNumber, static_cast<u32>(after), status);
     ASSERT_TRUE(status.ok());
@@ -169,17 +185,19 @@ TEST(StorageFiles, CommitsAgainAfterACommitThatRanOutOfMemory) {
       const tFailingAllocations failing(1, after);
       storage.commit(status);
     }
-    committed = status.ok();
-    if (!committed) {
+    if (status.ok()) {
+      ++committed;
+    } else {
       EXPECT_EQ(status.code(), kErrorOutOfMemory) << after;
       tStatus2 reverting;
       storage.revert(reverting);
     }
+    EXPECT_EQ(numbersIn(file), committed) << "after a commit that ran out of memory at allocation " << after;
 
     tStatus2 other;
     second.create(kKetra16, other);
     second.commit(other);
-    ASSERT_TRUE(other.ok()) << "after a commit that failed at allocation " << after << ": " << other.code();
+    ASSERT_TRUE(other.ok()) << "after a commit that ran out of memory at allocation " << after << ": " << other.code();
   }
 }
 

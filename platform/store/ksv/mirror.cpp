@@ -152,9 +152,11 @@ void tMirror::take(const tCommitted& commit, bool announce) {
       // A new object has no values but those of this commit and later ones.
       record.loaded = true;
       tClassIndex& index = _byClass[created.classID];
-      // Newer objects come last, so this is an append.
-      index.emplace(std::upper_bound(index.begin(), index.end(), std::pair(created.sequence, created.id)),
-                    created.sequence, created.id);
+      // Newer objects come last, so this is an append. A commit that was taken in part before memory ran out is taken
+      // again whole, so the object may be there already.
+      const auto entry = std::pair(created.sequence, created.id);
+      const auto place = std::upper_bound(index.begin(), index.end(), entry);
+      if (place == index.begin() || *std::prev(place) != entry) index.emplace(place, entry);
       events.push_back({IksvStorageObserver::kCreated, created.id, created.classID});
     }
     for (const auto& write : commit.writes) {
@@ -254,12 +256,20 @@ HRESULT tMirror::commit(const std::vector<tStep>& steps) {
   std::vector<tCommitted> caughtUp;
   tCommitted mine;
   const HRESULT result = _backEnd->apply(_revision, steps, caughtUp, mine);
-  for (const tCommitted& commit : caughtUp) take(commit, true);
-  if (result < 0) return result;
-  if (mine.revision > _revision) {
-    take(mine, true);
-    publish(mine.revision);
+  if (result < 0) {
+    for (const tCommitted& commit : caughtUp) take(commit, true);
+    return result;
   }
+  // The commit is in the file now, so it has succeeded whatever happens here. Should memory run out while the mirror
+  // takes it in, the mirror stays at the revision that it reached, and the next read catches up from the file.
+  const bool changed = mine.revision > std::max(_revision.load(), caughtUp.empty() ? 0 : caughtUp.back().revision);
+  try {
+    for (const tCommitted& commit : caughtUp) take(commit, true);
+    if (changed) take(mine, true);
+  } catch (const std::bad_alloc&) {
+    // Reported by the next read that cannot catch up, if memory is still short then.
+  }
+  if (changed) publish(mine.revision);
   return S_OK;
 }
 
