@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "foundation/pvx/compareNoCase.h"
 #include "foundation/qznesk/stringUtilities.h"
 
 namespace nQZORVEX100 {
@@ -65,7 +66,7 @@ std::u16string ascii(std::string_view text) { return {text.begin(), text.end()};
 }  // namespace
 
 bool tLessNoCase::operator()(const std::u16string& a, const std::u16string& b) const {
-  return nQZPlatform::collateIgnoringCase(a, b) < 0;
+  return qz::pvx::CompareNoCase(a.data(), a.data() + a.size(), b.data(), b.data() + b.size()) < 0;
 }
 
 i32 statusFromDNSSDResult(DNSServiceErrorType result) {
