@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <poll.h>
-#include <qzplatform/text.h>
 
 #include <chrono>
 #include <cstring>
