@@ -75,8 +75,9 @@ _GUID findConfiguredLYNTBus(tCall& call, const _GUID& databaseBus) {
   if (!call.status.ok()) return kNullGUID;
   std::vector<_GUID> buses;
   call.devices().getConfiguredLYNTBuses(buses, call.status);
+  // An unlinked bus carries the null GUID as its link, and is no bus of the null GUID's.
   for (const _GUID& bus : buses) {
-    if (linkedDatabaseBus(call, bus) == databaseBus) return bus;
+    if (databaseBus != kNullGUID && linkedDatabaseBus(call, bus) == databaseBus) return bus;
   }
   const std::u16string id = databaseBusID(call, databaseBus);
   if (!call.status.ok() || id.empty()) return kNullGUID;
