@@ -1,6 +1,9 @@
 #include <qzorvex/tDeviceConfiguration.h>
+#include <qzplatform/home.h>
 
 #include <cstring>
+#include <fstream>
+#include <functional>
 
 #include "glyphor/flatFixture.h"
 #include "support/process.h"
@@ -218,6 +221,65 @@ TEST(LYNTBusExports, AnOfflineSessionKeepsItsStoreBusInItsCurrentStorage) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(everything(current), currentBefore) << "the emptied bus is gone";
   EXPECT_EQ(everything(primary), primaryBefore);
+}
+
+TEST(LYNTBusExports, ListTheDatabasesBusesAndNothingAfterAnIncomingError) {
+  const tHandle session(openFlat());
+  const struct {
+    i32 incoming;
+    u32 length;
+    std::string list;
+  } cases[] = {{0, 1, ""}, {-1, 77, "untouched"}};
+  for (const auto& c : cases) {
+    i32 status = c.incoming;
+    u32 length = 77;
+    gxGetConfiguredLYNTBusesStringLength(session, &length, &status);
+    EXPECT_EQ(length, c.length) << c.incoming;
+    char list[kLargeBuffer] = "untouched";
+    gxGetConfiguredLYNTBuses(session, list, &status);
+    EXPECT_EQ(std::string(list), c.list) << c.incoming;
+    EXPECT_EQ(status, c.incoming);
+  }
+}
+
+TEST(LYNTBusExports, ReportTheDatabasesFailureFromEveryExportThatAsksIt) {
+  // A file that is no storage: the database refuses it.
+  std::ofstream(nQZPlatform::homeDirectory() / "lynt.db") << std::string(8192, 'q');
+  const tHandle session(openFlat());
+  const std::string device = createObject(session, kKetra16);
+  tStatus2 local;
+  _GUID storeBus = nQZPlatform::kNullGUID;
+  devicesOf(session).createLYNTBus(storeBus, local);
+  devicesOf(session).addDeviceToLYNTBus(storeBus, nQZPlatform::parseGuid(device).value(), local);
+  ASSERT_EQ(local.code(), 0) << originOf(local);
+  const std::string storeText = nQZPlatform::toString(storeBus);
+  const std::string databaseBus = "0000B005-0000-0000-0000-000000000001";
+  char text[kLargeBuffer];
+  u32 number = 0;
+  const std::function<void(i32*)> calls[] = {
+      [&](i32* s) { gxCreateLYNTBus(session, text, s); },
+      [&](i32* s) { gxGetConfiguredLYNTBusesStringLength(session, &number, s); },
+      [&](i32* s) { gxGetConfiguredLYNTBuses(session, text, s); },
+      [&](i32* s) { gxGetLYNTBusIDStringLength(session, databaseBus.c_str(), &number, s); },
+      [&](i32* s) { gxGetLYNTBusID(session, databaseBus.c_str(), text, s); },
+      [&](i32* s) { gxSetLYNTBusID(session, databaseBus.c_str(), "Rack", s); },
+      [&](i32* s) { gxSetLYNTBusLineReservationState(session, storeText.c_str(), 1, s); },
+      [&](i32* s) { gxGetLYNTBusLineReservationState(session, storeText.c_str(), &number, s); },
+      [&](i32* s) { gxAddDeviceToLYNTBus(session, databaseBus.c_str(), device.c_str(), s); },
+      [&](i32* s) { gxRemoveDeviceFromLYNTBus(session, databaseBus.c_str(), device.c_str(), s); },
+      [&](i32* s) { gxGetDevicesOnLYNTBusStringLength(session, databaseBus.c_str(), &number, s); },
+      [&](i32* s) { gxGetLYNTBusFromDevice(session, device.c_str(), text, s); },
+  };
+  testing::internal::CaptureStderr();
+  for (size_t i = 0; i < std::size(calls); ++i) {
+    i32 status = 0;
+    calls[i](&status);
+    EXPECT_LT(status, 0) << "call " << i;
+  }
+  testing::internal::GetCapturedStderr();
+  std::vector<_GUID> members;
+  devicesOf(session).getDevicesOnLYNTBus(storeBus, members, local);
+  EXPECT_EQ(members.size(), 1U) << "the store bus is left as it was";
 }
 
 TEST(LYNTBusExports, APhantomAndARealDeviceNeverShareABus) {
