@@ -1,4 +1,5 @@
 #include <qzorvex/tDeviceConfiguration.h>
+#include <qzplatform/deviceTree.h>
 #include <qzplatform/home.h>
 
 #include <cstring>
@@ -91,9 +92,16 @@ TEST(LYNTBusExports, ACableKeepsItsDevicesWhenTheDatabaseRenamesItAndLosesItsSto
 
   const std::string first = createObject(session, kKetra16);
   const std::string second = createObject(session, kKetra64X);
+  // The device tree notes the database's bus on the node of a device that has one.
+  nQZPlatform::iDeviceTree* const tree = nQZPlatform::iDeviceTree::getDeviceTree();
+  const nQZPlatform::tDeviceRef node = tree->createDevice();
+  node->setGuid(nQZPlatform::tGuidSelector::kDevice, nQZPlatform::parseGuid(first).value());
+  tStatus2 inserted;
+  tree->insertDevice(node, nullptr, inserted);
   gxAddDeviceToLYNTBus(session, bus.c_str(), first.c_str(), &status);
   gxAddDeviceToLYNTBus(session, bus.c_str(), second.c_str(), &status);
   ASSERT_EQ(status, 0);
+  EXPECT_EQ(node->getGuid(nQZPlatform::tGuidSelector::kLYNTBus), nQZPlatform::parseGuid(bus).value());
   tStatus2 local;
   _GUID storeBus = nQZPlatform::kNullGUID;
   devicesOf(session).getLYNTBusFromDevice(nQZPlatform::parseGuid(first).value(), storeBus, local);
@@ -113,6 +121,8 @@ TEST(LYNTBusExports, ACableKeepsItsDevicesWhenTheDatabaseRenamesItAndLosesItsSto
 
   gxRemoveDeviceFromLYNTBus(session, bus.c_str(), first.c_str(), &status);
   EXPECT_TRUE(storeHolds(session, storeBus));
+  EXPECT_EQ(node->getGuid(nQZPlatform::tGuidSelector::kLYNTBus), nQZPlatform::kNullGUID);
+  tree->removeDevice(node);
   gxRemoveDeviceFromLYNTBus(session, bus.c_str(), second.c_str(), &status);
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(storeHolds(session, storeBus)) << "the last device takes the store bus with it";
