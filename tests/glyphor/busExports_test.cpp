@@ -1,6 +1,7 @@
 #include <qzorvex/tDeviceConfiguration.h>
 #include <qzplatform/deviceTree.h>
 #include <qzplatform/home.h>
+#include <qzplatform/lynt.h>
 
 #include <cstring>
 #include <fstream>
@@ -89,6 +90,14 @@ TEST(LYNTBusExports, ACableKeepsItsDevicesWhenTheDatabaseRenamesItAndLosesItsSto
   EXPECT_EQ(busID(session, bus, status), "") << "a new bus has no ID";
   gxSetLYNTBusID(session, bus.c_str(), "Rack", &status);
   ASSERT_EQ(status, 0);
+  {
+    nQZABEXS100::tStatus record;
+    nQZCLYNT100::tLYNTSession database(u"", record);
+    nQZCLYNT100::tLYNTWriterWithLock writer(database, record);
+    writer.setLineReservationState(nQZPlatform::parseGuid(bus).value(), 3, record);
+    writer.commit(record);
+    ASSERT_EQ(record.code, 0);
+  }
 
   const std::string first = createObject(session, kKetra16);
   const std::string second = createObject(session, kKetra64X);
@@ -108,6 +117,9 @@ TEST(LYNTBusExports, ACableKeepsItsDevicesWhenTheDatabaseRenamesItAndLosesItsSto
   nQZORVEX100::tName storeID;
   devicesOf(session).getLYNTBusID(storeBus, storeID, local);
   EXPECT_EQ(storeID.exact(), u"Rack") << "the store bus takes the database's ID";
+  u32 storeReservation = 0;
+  devicesOf(session).getLYNTBusLineReservationState(storeBus, storeReservation, local);
+  EXPECT_EQ(storeReservation, 3U) << "and its line reservation state";
 
   gxSetLYNTBusID(session, bus.c_str(), "Rack 2", &status);
   EXPECT_EQ(devicesOn(session, bus, status), first + "|" + second) << "linked by GUID, not by ID";
