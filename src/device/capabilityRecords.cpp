@@ -66,11 +66,11 @@ void capabilityTypeName(const IksvObjectEZPtr& capability, std::u16string& name,
                {kDIOCapabilityCLSID, u"DIO"}};
   for (const auto& kind : kinds) {
     if (capability.isA(kind.kind, status) && status.ok()) {
-      guarded(status, [&] { name = kind.name; });
+      name = kind.name;
       return;
     }
   }
-  guarded(status, [&] { name = u"UNK"; });
+  name = u"UNK";
 }
 
 tConfiguratorCapabilitiesInfo::tConfiguratorCapabilitiesInfo(const IksvObjectEZPtr& capability, tStatus2& status) {
