@@ -161,8 +161,7 @@ void tTrelConfigurationImpl::getPhysicalChannelsOfDevices(const std::vector<_GUI
       total += kept->size();
     }
     channels.reserve(channels.size() + total);
-    for (const std::vector<tPhysicalChannelInfo>* kept : lists)
-      channels.insert(channels.end(), kept->begin(), kept->end());
+    for (const std::vector<tPhysicalChannelInfo>* kept : lists) tPhysicalChannelInfo::appendKept(*kept, channels);
   });
 }
 
