@@ -7,36 +7,9 @@
 
 #include "fuzzing.h"
 #include "session/tStatus2NetworkProxy.h"
+#include "support/scriptedHost.h"
 
 using nQZWELM100::tStatus2;
-
-namespace {
-
-// A host that answers with what the input holds.
-class tReplayingHost final : public nQZPlatform::tHostClient {
- public:
-  tReplayingHost(i32 transport, i32 code, std::vector<u8> reply, std::vector<u8> status)
-      : _transport(transport), _code(code), _reply(std::move(reply)), _status(std::move(status)) {}
-
-  i32 listen(u32, u32, const std::vector<u8>&, std::vector<u8>& reply, i32& code, std::vector<u8>& status) override {
-    reply = _reply;
-    code = _code;
-    status = _status;
-    return _transport;
-  }
-  i32 version(u32& code) override {
-    code = 0;
-    return _transport;
-  }
-
- private:
-  i32 _transport;
-  i32 _code;
-  std::vector<u8> _reply;
-  std::vector<u8> _status;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
@@ -47,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<u8> reply = input.ConsumeBytes<u8>(input.ConsumeIntegralInRange<size_t>(0, 1200));
   std::vector<u8> status = input.ConsumeRemainingBytes<u8>();
 
-  nQZORVEX100::tStatus2NetworkProxy proxy(std::make_unique<tReplayingHost>(transport, code, std::move(reply), status));
+  nQZORVEX100::tStatus2NetworkProxy proxy(
+      std::make_unique<nQZTest::tScriptedHost>(transport, code, std::move(reply), status));
   u8 answer[nQZORVEX100::kRemoteResourcesCapacity];
   u32 answered = 0;
   tStatus2 result;
