@@ -76,12 +76,13 @@ const std::set<std::string_view> kClearedOnEntry = {
     "gxGetF64SwitchCapabilityProperty",
 };
 
-// Exports that do nothing at all with an error that comes in, not even write empty text: the driver writes the text of
-// the first two, and the last leaves its result parked.
+// Exports that write only the status with an error that comes in, not even empty text: the driver writes the text of
+// the first two, the third leaves its result parked, and the bus database is not asked for its buses.
 const std::set<std::string_view> kIdleOnIncomingError = {
     "gxGetRADIQDigitizerResourceName",
     "gxGetTunerArbResourceName",
     "gxGetDevicesSupportingSimulation",
+    "gxGetConfiguredLYNTBuses",
 };
 
 // Outputs that the header gives a value of their own beside an error: the line count of no port, and the token of a
