@@ -83,8 +83,15 @@ i32 loadDriverOf(std::string_view name) {
 }  // namespace
 
 tClass::tClass(std::string_view name, tCreateFunction create, tDeleteFunction destroy)
-    : _name(name), _create(create), _delete(destroy), _key(++gLastKey), _registered(registry().add(*this)) {
-  if (!_registered) traceLine("objects", "a second class is named " + _name + "; the first one stays");
+    : _create(create), _delete(destroy), _key(++gLastKey), _registered(false) {
+  // Classes are made while a shared object loads, where an exception would end the process: a class that memory
+  // does not suffice for stays unregistered, and finding it fails as for a class that no driver registers.
+  try {
+    _name = name;
+    _registered = registry().add(*this);
+    if (!_registered) traceLine("objects", "a second class is named " + _name + "; the first one stays");
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 tClass::~tClass() {

@@ -680,15 +680,18 @@ HRESULT tConfiguration::run(IksvQuery* query, IksvEnumerator<IksvObject*>** matc
     if (const HRESULT result = this->matches(*ours, found, erasures); result < 0) return result;
     std::vector<IksvObject*> objects;
     objects.reserve(found.size());
+    const auto releaseMade = [&] {
+      for (IksvObject* made : objects) made->Release();
+      return E_OUTOFMEMORY;
+    };
     for (const tMirror::tIndexed& one : found) {
       IksvObject* object = makeObject(*this, one.id, {one.record, erasures});
-      if (object == nullptr) {
-        for (IksvObject* made : objects) made->Release();
-        return E_OUTOFMEMORY;
-      }
+      if (object == nullptr) return releaseMade();
       objects.push_back(object);
     }
-    *matches = new tEnumerator<IksvObject*>(std::move(objects));
+    // The objects are the caller's only once the enumerator holds them.
+    *matches = new (std::nothrow) tEnumerator<IksvObject*>(std::move(objects));
+    if (*matches == nullptr) return releaseMade();
     (*matches)->AddRef();
     return S_OK;
   });

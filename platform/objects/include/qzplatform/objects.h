@@ -50,7 +50,7 @@ using tDeleteFunction = void (*)(tObject* object, i32& status);
 class QZ_EXPORT tClass {
  public:
   // A second class of a name that is taken stays unregistered (forName keeps finding the first), and says so in the
-  // trace. It still has a key of its own.
+  // trace; so does a class that memory ran out for, silently. It still has a key of its own.
   tClass(std::string_view name, tCreateFunction create, tDeleteFunction destroy);
   ~tClass();
   tClass(const tClass&) = delete;
