@@ -681,6 +681,7 @@ HRESULT tConfiguration::run(IksvQuery* query, IksvEnumerator<IksvObject*>** matc
     std::vector<IksvObject*> objects;
     objects.reserve(found.size());
     const auto releaseMade = [&] {
+      // NOLINTNEXTLINE(clang-analyzer-cplusplus.Move): only called where the objects were not moved
       for (IksvObject* made : objects) made->Release();
       return E_OUTOFMEMORY;
     };
@@ -689,7 +690,8 @@ HRESULT tConfiguration::run(IksvQuery* query, IksvEnumerator<IksvObject*>** matc
       if (object == nullptr) return releaseMade();
       objects.push_back(object);
     }
-    // The objects are the caller's only once the enumerator holds them.
+    // The objects are the caller's only once the enumerator holds them. When no memory is had for it, its
+    // constructor is not called, so the objects were not moved and are released here.
     *matches = new (std::nothrow) tEnumerator<IksvObject*>(std::move(objects));
     if (*matches == nullptr) return releaseMade();
     (*matches)->AddRef();
