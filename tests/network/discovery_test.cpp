@@ -184,6 +184,34 @@ TEST(HostDiscovery, AsksTheHostByUDPAndByItsQueryService) {
   EXPECT_EQ(deviceItem(query, "kAttributeIDTCPIPInternalPreferredConnection"), "15947");
 }
 
+TEST(HostDiscovery, AWirelessInterfaceWithoutItsMACMakesTheQueryRecordUnusable) {
+  auto settings = device("10.77.0.14", 0x14);
+  settings["wireless"] = text("10.77.1.14");
+  settings["wireless_mac"] = "null";
+  const tTestDevice target(settings);
+  auto session = openLocal();
+  auto& network = session->getNetworkConfiguration();
+  tStatus2 status;
+  const tAsyncOpToken token = network.discoverDeviceEx("10.77.0.14", 3.0, 0, status);
+  std::vector<std::unique_ptr<tINIString>> records;
+  std::vector<tStatus2> refusals;
+  for (auto state = network.pollAsyncOp(token, status); state != kAsyncOpFinished && status.ok();
+       state = network.pollAsyncOp(token, status)) {
+    if (state != kAsyncOpResultReady) continue;
+    tStatus2 taken;
+    auto record = network.getDiscoveredDeviceFromAsyncOpEx(token, taken);
+    if (taken.failed()) refusals.push_back(taken);
+    if (taken.ok() && record != nullptr) records.push_back(std::move(record));
+  }
+  network.destroyAsyncOp(token, status);
+  // The answer by UDP still comes through.
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(deviceItem(*records[0], "kAttributeIDDevTCPIPEthernetMAC"), "");
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_EQ(refusals[0].code(), -201401);
+  EXPECT_EQ(refusals[0].line(), 106u);
+}
+
 TEST(HostDiscovery, AHostOfAnotherClassGivesNothingAndNoError) {
   auto settings = device("10.77.0.12", 0x12);
   settings["device_class"] = text("zentri device");
