@@ -2,6 +2,7 @@
 #include <qzorvex/gx.h>
 #include <qzorvex/tDeviceConfiguration.h>
 #include <qzorvex/tTrelConfiguration.h>
+#include <qzorvex/tVELDConfiguration.h>
 #include <qzorvex/zentriVersion.h>
 #include <qzplatform/tStatus2Description.h>
 #include <qzplatform/text.h>
@@ -13,6 +14,12 @@ extern "C" i32 buildRigFromC(const char* url, char* kept, char* bus, char* devic
 
 namespace nQZTest {
 namespace {
+
+using nQZORVEX100::tDeviceConfiguration;
+
+constexpr _GUID kKetra16 = nQZPlatform::guid("AF8FA9EB-77DC-50B2-B37A-70874B86BA19");
+constexpr _GUID kVELDC5A = nQZPlatform::guid("CCFFDA9D-2C1D-5943-8427-EE1CED6CAE9D");
+constexpr _GUID kVELDM7A = nQZPlatform::guid("C6763497-1631-52A5-8A22-4B0C1DFA65E7");
 
 std::string textOf(const char* text) { return text; }
 
@@ -93,6 +100,46 @@ TEST(HostSession, AnOfflineStorageWhoseComputingDeviceIsTheHostWorksOnTheHostsCo
   EXPECT_NE(handle, 0u);
   session->finalize(status);
   EXPECT_TRUE(succeedsWithHome(HostHasOneDevice, host.home()));
+}
+
+// Whether the host's device tree has a node for the device: the host's listener finds one for a resource query of
+// kind 7 even when the node has no such resource.
+bool hostHasNode(tDeviceConfiguration& devices, const _GUID& device) {
+  tStatus2 status;
+  std::vector<u32> values;
+  return devices.getDeviceResources(device, 7, values, status) == 1 && status.ok();
+}
+
+TEST(HostSession, AChassisPostedOnTheHostGetsItsNodesFromTheHostsLoaderOnceItIsSaved) {
+  tHostDaemon host;
+  tStatus2 status;
+  nQZORVEX100::tTrelConfiguration* session = nQZORVEX100::tTrelConfiguration::initialize(kHostURL, 0, status);
+  ASSERT_TRUE(status.ok()) << originOf(status);
+  tDeviceConfiguration& devices = session->getDeviceConfiguration();
+  nQZORVEX100::tVELDConfiguration& veld = session->getVELDConfiguration();
+  u32 handle = 0;
+  devices.createSimulatedDeviceAndWait(kKetra16, _GUID{}, 0, 0, handle, status);
+  std::vector<_GUID> made;
+  devices.getDevices(made, 0, status);
+  ASSERT_EQ(made.size(), 1u) << originOf(status);
+  _GUID configuration{};
+  _GUID module{};
+  _GUID chassis{};
+  veld.createChassis(kVELDC5A, 1, configuration, status);
+  veld.setChassisCommunicator(configuration, made[0], status);
+  veld.addModule(configuration, 1, kVELDM7A, module, status);
+  veld.getChassisGUIDFromChassisConfiguration(configuration, chassis, status);
+  veld.createVELDBexObjects(configuration, status);
+  ASSERT_TRUE(status.ok()) << originOf(status);
+  EXPECT_FALSE(hostHasNode(devices, chassis)) << "the block waits for the save";
+
+  session->saveConfiguration(status);
+  ASSERT_TRUE(status.ok()) << originOf(status);
+  EXPECT_TRUE(eventually([&] { return hostHasNode(devices, module); }));
+  EXPECT_TRUE(hostHasNode(devices, chassis));
+  EXPECT_TRUE(hostHasNode(devices, made[0]));
+  session->finalize(status);
+  EXPECT_TRUE(status.ok()) << originOf(status);
 }
 
 TEST(HostSession, ARemoteStateIsFalseForAnAddressThatDoesNotAnswer) {

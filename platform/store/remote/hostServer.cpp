@@ -112,7 +112,8 @@ class tLoadWriter final : public tLoader {
 
 class tStorageService final : public qzhost::Storages::Service {
  public:
-  explicit tStorageService(std::atomic<bool>& stopping) : _stopping(stopping) {}
+  tStorageService(const nQZPlatform::tHostServices& services, std::atomic<bool>& stopping)
+      : _services(services), _stopping(stopping) {}
 
   grpc::Status Load(grpc::ServerContext*, const qzhost::Storage* request,
                     grpc::ServerWriter<qzhost::LoadPart>* writer) override {
@@ -162,15 +163,19 @@ class tStorageService final : public qzhost::Storages::Service {
     if (const HRESULT result = _storages.find(request->storage(), served); result < 0) return refusal(result);
     _GUID key{};
     std::vector<tStep> steps(static_cast<size_t>(request->steps_size()));
+    std::vector<tBlock> posted(static_cast<size_t>(request->posted_size()));
     // Changes that do not decode are refused whole, before anything is applied.
     bool sound = guidOf(request->key(), key);
     for (int i = 0; sound && i < request->steps_size(); ++i) sound = fromWire(request->steps(i), steps[i]);
+    for (int i = 0; sound && i < request->posted_size(); ++i) sound = fromWire(request->posted(i), posted[i]);
     if (!sound) return refusal(E_INVALIDARG);
 
     std::vector<tCommitted> caughtUp;
     tCommitted mine;
     const HRESULT result = served->apply(key, request->revision(), steps, caughtUp, mine);
-    reply->set_result(result);
+    // A commit sent again was applied before, and its blocks were handed over then.
+    if (result == S_OK && isConfiguration(request->storage())) deliver(posted);
+    reply->set_result(result == S_FALSE ? S_OK : result);
     for (const tCommitted& commit : caughtUp) toWire(commit, *reply->add_caught_up());
     toWire(mine, *reply->mutable_mine());
     return grpc::Status::OK;
@@ -196,6 +201,17 @@ class tStorageService final : public qzhost::Storages::Service {
   }
 
  private:
+  // Only the host's configuration has receivers, such as the device loader: a target or a database has none.
+  static bool isConfiguration(const qzhost::Storage& named) {
+    return named.target().empty() && named.database().empty();
+  }
+
+  void deliver(const std::vector<tBlock>& posted) const {
+    if (!_services.post) return;
+    for (const tBlock& block : posted) _services.post(block.flags, block.receiver, block.bytes);
+  }
+
+  const nQZPlatform::tHostServices& _services;
   std::atomic<bool>& _stopping;
   tStorages _storages;
 };
@@ -239,7 +255,7 @@ class tVersionService final : public qzhost::Version::Service {
 class tServer final : public nQZPlatform::tHostServer {
  public:
   explicit tServer(nQZPlatform::tHostServices services)
-      : _services(std::move(services)), _storages(_stopping), _listener(_services), _version(_services) {}
+      : _services(std::move(services)), _storages(_services, _stopping), _listener(_services), _version(_services) {}
 
   ~tServer() override {
     _stopping = true;

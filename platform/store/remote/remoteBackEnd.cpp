@@ -3,7 +3,8 @@
 // So a read that finds the revision unchanged costs what a local one does, and a commit is one call.
 //
 // A commit carries a key. When its reply is lost, the same changes are sent again under the same key, and the host
-// applies them once.
+// applies them once. The blocks posted on the storage travel with the commit that they wait for, since the receivers
+// that take them are the host's.
 #include <grpcpp/grpcpp.h>
 #include <qzplatform/guid.h>
 #include <qzplatform/traceLine.h>
@@ -152,14 +153,15 @@ class tRemoteBackEnd final : public tBackEnd {
     return takeCommits(reply.commits(), commits);
   }
 
-  HRESULT apply(u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,
-                tCommitted& mine) override {
+  HRESULT apply(u64 revision, const std::vector<tStep>& steps, const std::vector<tBlock>& posted,
+                std::vector<tCommitted>& caughtUp, tCommitted& mine) override {
     caughtUp.clear();
     mine = {};
     qzhost::ApplyRequest request;
     *request.mutable_storage() = storage();
     request.set_revision(revision);
     for (const tStep& step : steps) toWire(step, *request.add_steps());
+    for (const tBlock& block : posted) toWire(block, *request.add_posted());
     // Serialised before the key is set, so that equal changes give equal content.
     std::string content;
     request.SerializeToString(&content);
