@@ -39,11 +39,55 @@ tKSVServeStorage* serveEntry() {
   return store.find<tKSVServeStorage>("ksvServeStorage");
 }
 
+// Which client's stream made each of the newest commits of a storage, so that the stream need not carry them back: the
+// reply to each has brought it. The lock is held while a commit is applied and noted, so that a stream that wakes for
+// the commit finds the note.
+class tAuthors {
+ public:
+  std::mutex& applying() { return _applying; }
+
+  // The caller holds applying().
+  void note(u64 revision, const std::string& watcher) {
+    if (revision == 0 || watcher.empty()) return;
+    _byRevision[revision] = watcher;
+    while (_byRevision.size() > kNotedCommits) _byRevision.erase(_byRevision.begin());
+  }
+
+  // Whether that watcher made every commit after `seen` up to `newest`.
+  bool madeAll(u64 seen, u64 newest, const std::string& watcher) {
+    if (watcher.empty() || newest - seen > kNotedCommits) return false;
+    std::lock_guard lock(_applying);
+    for (u64 revision = seen + 1; revision <= newest; ++revision) {
+      const auto found = _byRevision.find(revision);
+      if (found == _byRevision.end() || found->second != watcher) return false;
+    }
+    return true;
+  }
+
+  bool made(u64 revision, const std::string& watcher) {
+    std::lock_guard lock(_applying);
+    const auto found = _byRevision.find(revision);
+    return !watcher.empty() && found != _byRevision.end() && found->second == watcher;
+  }
+
+ private:
+  static constexpr size_t kNotedCommits = 256;
+
+  std::mutex _applying;
+  std::map<u64, std::string> _byRevision;
+};
+
 // The storages that clients have asked for, each opened once.
 class tStorages {
  public:
   HRESULT find(const qzhost::Storage& named, tServedStorage*& served) {
+    tAuthors* authors = nullptr;
+    return find(named, served, authors);
+  }
+
+  HRESULT find(const qzhost::Storage& named, tServedStorage*& served, tAuthors*& authors) {
     served = nullptr;
+    authors = nullptr;
     const std::string& target = named.target();
     const std::string& database = named.database();
     if (!target.empty() && !isTargetName(target)) return E_INVALIDARG;
@@ -51,7 +95,7 @@ class tStorages {
     // Target names and database names cannot meet: a database's key is no name.
     const std::string key = database.empty() ? target : "/" + database;
     std::lock_guard lock(_lock);
-    auto& held = _opened[key];
+    auto& [held, noted] = _opened[key];
     if (!held) {
       tKSVServeStorage* serve = serveEntry();
       if (serve == nullptr) return E_FAIL;
@@ -68,12 +112,13 @@ class tStorages {
       held.reset(opened);
     }
     served = held.get();
+    authors = &noted;
     return S_OK;
   }
 
  private:
   std::mutex _lock;
-  std::map<std::string, std::unique_ptr<tServedStorage>> _opened;
+  std::map<std::string, std::pair<std::unique_ptr<tServedStorage>, tAuthors>> _opened;
 };
 
 // Hands each object and value to the stream as it comes, in parts.
@@ -160,7 +205,8 @@ class tStorageService final : public qzhost::Storages::Service {
 
   grpc::Status Apply(grpc::ServerContext*, const qzhost::ApplyRequest* request, qzhost::ApplyReply* reply) override {
     tServedStorage* served = nullptr;
-    if (const HRESULT result = _storages.find(request->storage(), served); result < 0) return refusal(result);
+    tAuthors* authors = nullptr;
+    if (const HRESULT result = _storages.find(request->storage(), served, authors); result < 0) return refusal(result);
     _GUID key{};
     std::vector<tStep> steps(static_cast<size_t>(request->steps_size()));
     std::vector<tBlock> posted(static_cast<size_t>(request->posted_size()));
@@ -172,7 +218,12 @@ class tStorageService final : public qzhost::Storages::Service {
 
     std::vector<tCommitted> caughtUp;
     tCommitted mine;
-    const HRESULT result = served->apply(key, request->revision(), steps, caughtUp, mine);
+    HRESULT result = S_OK;
+    {
+      std::lock_guard noting(authors->applying());
+      result = served->apply(key, request->revision(), steps, caughtUp, mine);
+      if (result == S_OK) authors->note(mine.revision, request->watcher());
+    }
     // A commit sent again was applied before, and its blocks were handed over then.
     if (result == S_OK && isConfiguration(request->storage())) deliver(posted);
     reply->set_result(result == S_FALSE ? S_OK : result);
@@ -184,17 +235,26 @@ class tStorageService final : public qzhost::Storages::Service {
   grpc::Status Watch(grpc::ServerContext* context, const qzhost::ChangesRequest* request,
                      grpc::ServerWriter<qzhost::Commit>* writer) override {
     tServedStorage* served = nullptr;
-    if (const HRESULT result = _storages.find(request->storage(), served); result < 0) return refusal(result);
+    tAuthors* authors = nullptr;
+    if (const HRESULT result = _storages.find(request->storage(), served, authors); result < 0) return refusal(result);
+    const std::string& watcher = request->watcher();
     u64 seen = request->revision();
     while (!context->IsCancelled() && !_stopping.load()) {
-      if (served->waitForRevision(seen, kWatchPause) <= seen) continue;
+      const u64 newest = served->waitForRevision(seen, kWatchPause);
+      if (newest <= seen) continue;
+      // The client's own commits need not be read again for it.
+      if (authors->madeAll(seen, newest, watcher)) {
+        seen = newest;
+        continue;
+      }
       std::vector<tCommitted> commits;
       if (const HRESULT result = served->changesSince(seen, commits); result < 0) return refusal(result);
       for (const tCommitted& commit : commits) {
+        seen = std::max(seen, commit.revision);
+        if (authors->made(commit.revision, watcher)) continue;
         qzhost::Commit wire;
         toWire(commit, wire);
         if (!writer->Write(wire)) return grpc::Status::CANCELLED;
-        seen = std::max(seen, commit.revision);
       }
     }
     return grpc::Status::CANCELLED;
