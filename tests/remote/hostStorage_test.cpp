@@ -38,6 +38,16 @@ std::vector<u32> numbersIn(const IksvStorageEZPtr& storage) {
   return numbers;
 }
 
+TEST(HostStorage, ALocalConfigurationNeverLoadsTheModuleOfRemoteHosts) {
+  const IksvStorageEZPtr storage = openStorage();
+  tStatus2 status;
+  storage.create(kChangeCounterCLSID, status).set(kNumber, 1u, status);
+  storage.commit(status);
+  ASSERT_TRUE(status.ok()) << status.code();
+  EXPECT_EQ(numbersIn(openStorage()), std::vector<u32>{1});
+  EXPECT_THAT(readFile("/proc/self/maps"), testing::Not(testing::HasSubstr("ksvremote.so")));
+}
+
 TEST(HostStorage, CommitsReachTheHostAndTheHostsOwnCommitsReachTheClient) {
   tHostDaemon host;
   const IksvStorageEZPtr storage = openStorage(kHostURL);

@@ -89,6 +89,7 @@ TEST(HostWire, MalformedChangesAreRefusedWholeAndTheDaemonGoesOn) {
       {"a change to a class object", [](auto& r) { r.mutable_steps(1)->set_object(bytesOf(kKetra16)); }},
       {"a target that leaves its folder", [](auto& r) { r.mutable_storage()->set_target("../config"); }},
       {"a key of 3 bytes", [](auto& r) { r.set_key("abc"); }},
+      {"a block for a receiver of 3 bytes", [](auto& r) { r.add_posted()->set_receiver("abc"); }},
   };
   for (const auto& c : cases) EXPECT_EQ(apply(*stub, commitOf(1, c.spoil)), kInvalidArgument) << c.what;
   EXPECT_TRUE(numbersOnHost(host).empty()) << "no part of a refused commit was applied";
