@@ -120,6 +120,14 @@ TEST(HostSession, AChassisPostedOnTheHostGetsItsNodesFromTheHostsLoaderOnceItIsS
   ASSERT_TRUE(status.ok()) << originOf(status);
   tDeviceConfiguration& devices = session->getDeviceConfiguration();
   nQZORVEX100::tVELDConfiguration& veld = session->getVELDConfiguration();
+  // A block that is no command comes from outside the host, and its loader goes on after it.
+  nQZPlatform::tRef<IksvStorageServices> services;
+  nQZPlatform::tRef<IksvStorageExtension> extension;
+  const IksvStorageEZPtr storage(session->getStorage(status));
+  ASSERT_GE(storage.queryInterface(services), 0);
+  ASSERT_GE(services.queryInterface(extension), 0);
+  const u8 garbage[] = {1, 2, 3};
+  EXPECT_EQ(extension->post(1, IksvStorageExtension::kDeviceLoader, sizeof garbage, garbage), S_OK);
   u32 handle = 0;
   devices.createSimulatedDeviceAndWait(kKetra16, _GUID{}, 0, 0, handle, status);
   std::vector<_GUID> made;
