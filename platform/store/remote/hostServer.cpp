@@ -222,7 +222,9 @@ class tStorageService final : public qzhost::Storages::Service {
     {
       std::lock_guard noting(authors->applying());
       result = served->apply(key, request->revision(), steps, caughtUp, mine);
-      if (result == S_OK) authors->note(mine.revision, request->watcher());
+      // A commit that changed nothing has the revision of the newest one, which may be another client's.
+      const bool changed = !mine.created.empty() || !mine.writes.empty() || !mine.deleted.empty();
+      if (result == S_OK && changed) authors->note(mine.revision, request->watcher());
     }
     // A commit sent again was applied before, and its blocks were handed over then.
     if (result == S_OK && isConfiguration(request->storage())) deliver(posted);
