@@ -96,8 +96,9 @@ class QZ_EXPORT tVELDConfiguration {
   u32 isOfflineVELDChassis(const _GUID& configuration, tStatus2& status);
   // Makes the device-tree nodes of the chassis and of its modules that have none of their own, simulated for an
   // offline chassis. In process, a thread of this process replaces the nodes and the call returns once it has started;
-  // otherwise (the form without the flag) the device loader of the storage's host is asked to make them once the
-  // session's changes are saved, and the call does not wait for it. No such chassis: kErrorNotFound.
+  // that needs a session on this computer's own configuration, else kErrorNotApplicable. Otherwise (the form without
+  // the flag) the device loader of the storage's host is asked to make them once the session's changes are saved, and
+  // the call does not wait for it. No such chassis: kErrorNotFound.
   void createVELDBexObjects(const _GUID& configuration, tStatus2& status);
   void createVELDBexObjects(const _GUID& configuration, u32 inProcess, tStatus2& status);
   // "VD", or "__tpVD" for a temporary phantom chassis, and the smallest number from 1 that no chassis ID takes.

@@ -353,6 +353,8 @@ void tVELDConfiguration::createVELDBexObjects(const _GUID& configuration, u32 in
     if (inProcess == 0) {
       return postPLOVCommand(_session->currentStorage(), kPLOVCommandVELDChassis, configuration, status);
     }
+    // The nodes made here are this computer's, whose loader knows only this computer's configuration.
+    if (!_session->addressesThisComputer(status)) return kUnit.raise(status, kErrorNotApplicable);
     const u32 offline = isOfflineVELDChassis(configuration, status);
     tBexDeviceCreator::createVELDChassisNodes(chassis, offline, status);
   });

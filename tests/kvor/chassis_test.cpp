@@ -1,5 +1,6 @@
 // Compact chassis as a caller fills them: chassis, their slots and modules, the models, what goes when something is
 // removed, and the nodes of simulated ones.
+#include <qzorvex/tBexDeviceCreator.h>
 #include <qzorvex/tKVORConfiguration.h>
 
 #include "device/deviceFixture.h"
@@ -7,6 +8,7 @@
 namespace nQZTest {
 namespace {
 
+using nQZORVEX100::tBexDeviceCreator;
 using nQZORVEX100::tKVORConfiguration;
 using testing::ElementsAre;
 
@@ -292,14 +294,32 @@ TEST_F(KVOR, TemporaryPhantomChassisGoWithTheirModules) {
 }
 
 TEST(KVORNodes, GoOnlyIntoThisComputersConfiguration) {
-  const tSession offline = openOffline();
-  tKVORConfiguration& kvor = offline->getKVORConfiguration();
-  u32 handle = 7;
-  EXPECT_THAT(outcomeOf(kvor, &tKVORConfiguration::createAndInsertKVORChassisBEXDevObject, kKVOR4, 1U, handle),
-              testing::StartsWith("-50256 tKVORConfiguration:"));
-  EXPECT_THAT(outcomeOf(kvor, &tKVORConfiguration::createAndInsertKVORModuleBEXDevObject, kKVORAI4, 0U, 1U, handle),
-              testing::StartsWith("-50256 tKVORConfiguration:"));
-  EXPECT_EQ(handle, 7U);
+  // An offline session works on this computer's configuration once its computing device is this computer.
+  const struct {
+    const char16_t* computingDevice;
+    i32 code;
+  } cases[] = {{nullptr, -50256}, {u"0.0.0.0", -50256}, {u"127.0.0.1", 0}};
+  for (const auto& c : cases) {
+    const tSession offline = openOffline();
+    tStatus2 status;
+    u32 changed = 0;
+    if (c.computingDevice != nullptr)
+      offline->setOfflineStorageComputingDeviceHostname(c.computingDevice, changed, status);
+    tKVORConfiguration& kvor = offline->getKVORConfiguration();
+    u32 chassis = 0;
+    kvor.createAndInsertKVORChassisBEXDevObject(kKVOR4, 1, chassis, status);
+    u32 module = 0;
+    kvor.createAndInsertKVORModuleBEXDevObject(kKVORAI4, 0, chassis, module, status);
+    EXPECT_EQ(status.code(), c.code) << originOf(status);
+    EXPECT_EQ(chassis != 0 && module != 0, c.code == 0);
+    tBexDeviceCreator::pingDeviceLoaderAndWait(status);
+  }
+  // The one chassis that went into the tree is made in this computer's configuration.
+  const tSession local = openLocal();
+  tStatus2 status;
+  std::vector<_GUID> saved;
+  local->getKVORConfiguration().getSavedKVORChassis(saved, status);
+  EXPECT_THAT(saved, testing::SizeIs(1));
 }
 
 }  // namespace

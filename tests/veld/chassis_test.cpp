@@ -184,6 +184,21 @@ TEST_F(VELD, TellsWhichDevicesCanControlOrDigitizeAChassis) {
   EXPECT_EQ(capability, 0U);
 }
 
+TEST_F(VELD, MakesNodesInProcessOnlyForThisComputersConfiguration) {
+  // This process's loader knows only this computer's configuration, which an offline session without a computing
+  // device does not work on.
+  const tSession offline = openOffline();
+  tVELDConfiguration& elsewhere = offline->getVELDConfiguration();
+  _GUID chassis = kNullGUID;
+  elsewhere.createChassis(kVELDC5A, 1, chassis, status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+  tStatus2 making;
+  elsewhere.createVELDBexObjects(chassis, 1, making);
+  EXPECT_THAT(originOf(making), testing::StartsWith("-50256 tVELDConfiguration:"));
+  veld().createVELDBexObjects(makeChassis(kVELDC5A, 1), 1, status);
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+}
+
 TEST_F(VELD, TellsADeviceThatSitsInAChassisByDeviceOrClass) {
   const _GUID inside = makeDevice(*session, kVELDD16, u"Dev1");
   const _GUID ketra = makeDevice(*session, kKetra16, u"Dev2");
