@@ -174,6 +174,7 @@ void tKVORConfiguration::removeKVORChassis(const _GUID& chassis, tStatus2& statu
 }
 
 void tKVORConfiguration::removeKVORChassis(const _GUID& chassis, u32 waitForLoader, tStatus2& status) {
+  if (status.failed()) return;
   const IksvStorageEZPtr storage = _session->currentStorage();
   const IksvObjectEZPtr object = openChassisToRemove(storage, chassis, status);
   guarded(status, [&] {
@@ -185,7 +186,11 @@ void tKVORConfiguration::removeKVORChassis(const _GUID& chassis, u32 waitForLoad
 }
 
 void tKVORConfiguration::getSavedKVORChassis(std::vector<_GUID>& chassis, tStatus2& status) {
-  kUnit.guarded(status, 292, [&] { runQuery(_session->currentStorage(), kKVORChassisCLSID, {}, chassis, status); });
+  kUnit.guarded(status, 292, [&] {
+    std::vector<_GUID> found;
+    runQuery(_session->currentStorage(), kKVORChassisCLSID, {}, found, status);
+    chassis.insert(chassis.end(), found.begin(), found.end());
+  });
 }
 
 void tKVORConfiguration::getNextAvailableKVORChassisName(tName& name, tStatus2& status) {

@@ -193,10 +193,7 @@ void tVELDConfiguration::removeChassis(const _GUID& configuration, tStatus2& sta
     chassis.set(kChassisAttribute, IksvObjectEZPtr(), status);
     setObjectListAttribute(chassis, kParentsAttribute, {}, status);
     setObjectListAttribute(chassis, kChildrenAttribute, {}, status);
-    // A communicator that was set and then cleared is a placeholder of its own.
-    const IksvObjectEZPtr communicator = chassis.get(kCommunicatorAttribute, status);
     chassis.set(kCommunicatorAttribute, IksvObjectEZPtr(), status);
-    if (tSlotList::isPlaceholder(communicator, status)) storage.destroy(communicator.guid(status), status);
     storage.destroy(configuration, status);
   });
 }

@@ -100,9 +100,9 @@ TEST_F(KVOR, ANewChassisHasAPlaceholderInEachSlot) {
             "-223815 tKVORConfiguration:415");
   EXPECT_EQ(beyond, kNowhere);
 
-  std::vector<_GUID> saved;
+  std::vector<_GUID> saved{kNowhere};
   kvor().getSavedKVORChassis(saved, status);
-  EXPECT_THAT(saved, ElementsAre(chassis));
+  EXPECT_THAT(saved, ElementsAre(kNowhere, chassis));
   tName name;
   kvor().getNextAvailableKVORChassisName(name, status);
   EXPECT_EQ(name.exact(), u"kVOR1");
@@ -231,15 +231,23 @@ TEST_F(KVOR, OnlyACompactChassisIsRemoved) {
   const _GUID device = makeDevice(*session, kKetra16, u"Dev1");
   const _GUID chassis = makeChassis();
   const _GUID module = addModule(chassis, kKVORAI4, 0);
+  // A warning gives way; an error that the caller holds makes the call do nothing.
   const struct {
     _GUID chassis;
     i32 before;
-  } cases[] = {{device, 0}, {kNowhere, 0}, {kNowhere, 200}, {kNowhere, -50401}, {module, 0}, {slotsOf(chassis)[1], 0}};
+    const char* outcome;
+  } cases[] = {{device, 0, "-223807 tKVORConfiguration:106"},
+               {kNowhere, 0, "-223807 tKVORConfiguration:106"},
+               {kNowhere, 200, "-223807 tKVORConfiguration:106"},
+               {kNowhere, -50401, "-50401"},
+               {device, -50401, "-50401"},
+               {module, 0, "-223807 tKVORConfiguration:106"},
+               {slotsOf(chassis)[1], 0, "-223807 tKVORConfiguration:106"}};
   for (const auto& c : cases) {
     tStatus2 removing;
     removing.setCode(c.before);
     kvor().removeKVORChassis(c.chassis, removing);
-    EXPECT_EQ(originOf(removing), "-223807 tKVORConfiguration:106");
+    EXPECT_EQ(originOf(removing), c.outcome);
   }
   EXPECT_TRUE(exists(device));
   EXPECT_TRUE(exists(module));

@@ -75,6 +75,7 @@ TEST_F(VELD, TakesTheSensorRecordsOfAModuleOutWithIt) {
   EXPECT_EQ(status.code(), 0) << originOf(status);
   EXPECT_FALSE(exists(module));
   EXPECT_FALSE(exists(onModule));
+  EXPECT_THAT(listOf(ketra, kChildren), testing::Not(testing::Contains(onModule)));
   EXPECT_TRUE(exists(onDevice));
   expectSlotsIntact(chassis);
 }
