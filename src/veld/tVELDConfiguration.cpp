@@ -292,7 +292,7 @@ void tVELDConfiguration::getChassisConfigurationGUIDFromModule(const _GUID& modu
 
 void tVELDConfiguration::setChassisCommunicator(const _GUID& configuration, const _GUID& device, tStatus2& status) {
   guarded(status, [&] {
-    const IksvObjectEZPtr chassis = openObject(*_session, configuration, status);
+    const IksvObjectEZPtr chassis = openChassis(*_session, configuration, __LINE__, status);
     const IksvObjectEZPtr communicator =
         device == kNullGUID ? IksvObjectEZPtr() : _session->currentStorage().open(device, status);
     chassis.set(kCommunicatorAttribute, communicator, status);
@@ -302,7 +302,7 @@ void tVELDConfiguration::setChassisCommunicator(const _GUID& configuration, cons
 void tVELDConfiguration::getChassisCommunicator(const _GUID& configuration, _GUID& device, tStatus2& status) {
   guarded(status, [&] {
     const IksvObjectEZPtr communicator =
-        openObject(*_session, configuration, status).get(kCommunicatorAttribute, status);
+        openChassis(*_session, configuration, __LINE__, status).get(kCommunicatorAttribute, status);
     if (tSlotList::isPlaceholder(communicator, status)) return;
     communicator.copyGUIDTo(device, status);
   });
