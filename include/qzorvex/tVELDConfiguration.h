@@ -55,7 +55,8 @@ class QZ_EXPORT tVELDConfiguration {
   // next free ID. An offline chassis, and every slot object made for it later, is a phantom.
   void createChassis(const _GUID& chassisClass, _GUID& configuration, tStatus2& status);
   void createChassis(const _GUID& chassisClass, u32 offline, _GUID& configuration, tStatus2& status);
-  // The same, giving the ID as well. The ID is emptied first, also on a failure.
+  // The same, giving the ID as well. Once the chassis product is made, the ID is emptied before it is set, also when
+  // making the slots failed.
   void createChassisImpl(const _GUID& chassisClass, u32 offline, _GUID& configuration, tName& chassisID,
                          tStatus2& status);
   // Address, ID and communicator (the null GUID for none); the display name becomes the model's and the ID. An
