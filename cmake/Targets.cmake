@@ -22,6 +22,7 @@ function(qz_platform_service name)
   target_include_directories(platform_${name} INTERFACE ${headers})
   target_link_libraries(platform_${name} INTERFACE ${arg_USES})
   target_include_directories(qzplatform PUBLIC ${headers})
+  install(DIRECTORY include/ DESTINATION include)
 
   file(GLOB sources CONFIGURE_DEPENDS *.cpp)
   if(sources)
@@ -49,18 +50,22 @@ function(qz_library_area name)
   endforeach()
 endfunction()
 
-# A shared object that is loaded at run time, built from the sources in this folder into lib/qzarin/<file>.
+# A shared object that is loaded at run time, built from the sources in this folder into lib/qzarin/<file>. A FIXTURE
+# serves the tests and is not installed.
 #
-#   qz_module(<name> FILE <file> [LINKS <library>...])
+#   qz_module(<name> FILE <file> [FIXTURE] [LINKS <library>...])
 function(qz_module name)
-  cmake_parse_arguments(arg "" "FILE" "LINKS" ${ARGN})
+  cmake_parse_arguments(arg "FIXTURE" "FILE" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS *.cpp)
 
   add_library(${name} MODULE ${sources})
   target_link_libraries(${name} PRIVATE ${arg_LINKS})
   set_target_properties(${name} PROPERTIES OUTPUT_NAME ${arg_FILE} PREFIX "" SUFFIX ""
-                                           LIBRARY_OUTPUT_DIRECTORY ${QZ_MODULE_DIR})
+                                           LIBRARY_OUTPUT_DIRECTORY ${QZ_MODULE_DIR} INSTALL_RPATH "$ORIGIN/..")
   add_dependencies(runtime ${name})
+  if(NOT arg_FIXTURE)
+    install(TARGETS ${name} LIBRARY DESTINATION ${QZ_INSTALL_MODULE_DIR})
+  endif()
 endfunction()
 
 # Copies a file of this folder to lib/qzarin/<destination>.
@@ -70,6 +75,9 @@ function(qz_runtime_file source destination)
                      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${QZ_MODULE_DIR}/${destination})
   add_custom_target(${target} DEPENDS ${QZ_MODULE_DIR}/${destination})
   add_dependencies(runtime ${target})
+  cmake_path(GET destination PARENT_PATH folder)
+  cmake_path(GET destination FILENAME file)
+  install(FILES ${source} DESTINATION ${QZ_INSTALL_MODULE_DIR}/${folder} RENAME ${file})
 endfunction()
 
 # All of lib/qzarin/. A program that runs from the build tree depends on this.
