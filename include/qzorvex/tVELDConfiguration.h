@@ -10,8 +10,11 @@
 // where a member says otherwise.
 //
 // Every member works on the session's current storage and does nothing when the status already holds an error (a
-// result is then 0 and an output is left alone). A missing object is kErrorObjectMissing unless a member says
-// otherwise. Nothing that a member made before a failure is taken back: reverting the session drops it.
+// result is then 0 and an output is left alone). A chassis configuration that is not there gives kErrorNotFound, in
+// place of a warning that the status held; the store's kErrorObjectMissing comes instead from the members that add a
+// module, put a device into a slot or set or read a slot's digitizer or cabled device, from the type name, the PXI
+// flag, the offline test, the offsets, the chassis flags and validation, and for any other object that is missing.
+// Nothing that a member made before a failure is taken back: reverting the session drops it.
 #pragma once
 
 #include <qzorvex/common.h>

@@ -153,6 +153,7 @@ TEST_F(VELD, ReportsAMissingChassisAsEachMemberSays) {
       {"getChassisID", [&](tStatus2& s) { v.getChassisID(kNowhere, name, s); }, -223807},
       {"getVELDChassisTypeName", [&](tStatus2& s) { v.getVELDChassisTypeName(kNowhere, name, s); }, -50401},
       {"isPXIChassis", [&](tStatus2& s) { v.isPXIChassis(kNowhere, s); }, -50401},
+      {"isOfflineVELDChassis", [&](tStatus2& s) { v.isOfflineVELDChassis(kNowhere, s); }, -50401},
       {"getChassisGUIDFromChassisConfiguration",
        [&](tStatus2& s) { v.getChassisGUIDFromChassisConfiguration(kNowhere, id, s); }, -223807},
       {"createVELDBexObjects", [&](tStatus2& s) { v.createVELDBexObjects(kNowhere, s); }, -223807},
