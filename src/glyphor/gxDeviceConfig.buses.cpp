@@ -75,8 +75,9 @@ _GUID findConfiguredLYNTBus(tCall& call, const _GUID& databaseBus) {
   if (!call.status.ok()) return kNullGUID;
   std::vector<_GUID> buses;
   call.devices().getConfiguredLYNTBuses(buses, call.status);
+  // An unlinked bus carries the null GUID as its link, and is no bus of the null GUID's.
   for (const _GUID& bus : buses) {
-    if (linkedDatabaseBus(call, bus) == databaseBus) return bus;
+    if (databaseBus != kNullGUID && linkedDatabaseBus(call, bus) == databaseBus) return bus;
   }
   const std::u16string id = databaseBusID(call, databaseBus);
   if (!call.status.ok() || id.empty()) return kNullGUID;
@@ -155,8 +156,11 @@ static std::vector<_GUID> databaseBuses(tCall& call) {
     tLYNTSession database(call.impl().hostname(), record);
     tLYNTReaderWithLock reader(database, record);
     u32 count = 0;
-    while (!reader.getBuses(buses.empty() ? nullptr : buses.data(), count, record) && record.code == 0) {
+    // The database delivers into no null buffer, so a database without buses is done after the count.
+    bool delivered = reader.getBuses(nullptr, count, record);
+    while (!delivered && record.code == 0 && count > 0) {
       buses.assign(count, kNullGUID);
+      delivered = reader.getBuses(buses.data(), count, record);
     }
     buses.resize(record.code < 0 ? 0 : count);
   }
@@ -164,12 +168,18 @@ static std::vector<_GUID> databaseBuses(tCall& call) {
   return buses;
 }
 
+// After an incoming error these write only the status, and the getter writes no list after the database's error.
 void gxGetConfiguredLYNTBusesStringLength(tConfigHandle session, u32* length, i32* status) {
-  frame(session, status, {length}, [&](tCall& call) { call.putGuidListLength(databaseBuses(call), length); });
+  frame(session, status, {length}, [&](tCall& call) {
+    if (call.status.ok()) call.putGuidListLength(databaseBuses(call), length);
+  });
 }
 
 void gxGetConfiguredLYNTBuses(tConfigHandle session, char* list, i32* status) {
-  frame(session, status, {list}, [&](tCall& call) { call.putGuidList(databaseBuses(call), list); });
+  frame(session, status, {list}, [&](tCall& call) {
+    const std::vector<_GUID> buses = databaseBuses(call);
+    if (call.status.ok()) call.putGuidList(buses, list);
+  });
 }
 
 void gxGetLYNTBusIDStringLength(tConfigHandle session, const char* bus, u32* length, i32* status) {

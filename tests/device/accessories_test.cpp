@@ -317,15 +317,20 @@ TEST(AccessoryConnections, DestroyingTheDeviceTakesItsAccessoriesWithIt) {
   const tSession session = openLocal();
   tDeviceConfiguration& devices = session->getDeviceConfiguration();
   const IksvStorageEZPtr storage = storageOf(*session);
+  // Saved once first, so that the storage holds its change counter before and after.
+  tStatus2 status;
+  session->saveConfiguration(status);
   const std::vector<_GUID> before = everything(storage);
   const _GUID device = makeDevice(*session, kKetra16, u"Dev1");
   connect(devices, device, kTB68);
   connect(devices, device, kTBTEDS);
+  session->saveConfiguration(status);
 
-  tStatus2 status;
   devices.destroyProductInstance(device, status);
+  session->saveConfiguration(status);
   EXPECT_EQ(status.code(), 0) << originOf(status);
   EXPECT_EQ(everything(storage), before);
+  EXPECT_EQ(everything(storageOf(*openLocal())), before) << "as saved";
 }
 
 TEST(AccessoryClasses, AreFoundByDisplayNameWithoutRegardToCase) {
