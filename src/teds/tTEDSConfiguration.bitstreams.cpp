@@ -77,9 +77,8 @@ std::u16string recordChannel(tTrelConfigurationImpl& session, const std::u16stri
 }
 
 // The capability of the device, or of one of its connectors, that says what it can do with TEDS. Its lookup fails
-// quietly: a device that cannot be asked has none.
-IksvObjectEZPtr tedsCapabilityOf(IksvObjectEZPtr& device, const u32* connector, const tStatus2& status) {
-  tStatus2 lookup = status;
+// quietly, into `lookup`, a copy of the caller's status: a device that cannot be asked has none.
+IksvObjectEZPtr tedsCapabilityOf(IksvObjectEZPtr& device, const u32* connector, tStatus2& lookup) {
   IksvObjectEZPtr capability;
   if (connector == nullptr) {
     tTrelConfiguration::getCapabilityByCLSID(device, kTEDSCapabilityCLSID, capability, lookup);
@@ -195,9 +194,10 @@ void tTEDSConfiguration::getDaqDevicesThatCanControlTEDS(std::vector<_GUID>& dev
       u32 connectors = 0;
       _session->devices.getNumberOfDeviceConnectors(id, connectors, status);
       if (!status.ok()) return;
-      const tStatus2 asked = status;
+      // A lookup that fails ends the questions to this device alone.
+      tStatus2 asked = status;
       const u32 count = connectors < 2 ? 1 : connectors;
-      for (u32 connector = 0; connector < count; ++connector) {
+      for (u32 connector = 0; connector < count && asked.ok(); ++connector) {
         const IksvObjectEZPtr capability = tedsCapabilityOf(device, connectors < 2 ? nullptr : &connector, asked);
         if (capability && capability.get(kCanControlTEDSAttribute, status) == 1) {
           devices.push_back(id);
@@ -218,7 +218,8 @@ void tTEDSConfiguration::canDaqDeviceConnectorControlTEDS(const _GUID& device, u
     if (!status.ok()) return;
     canControl = 0;
     // A device of one connector answers for it; one without connectors is asked at the connector all the same.
-    const IksvObjectEZPtr capability = tedsCapabilityOf(object, connectors == 1 ? nullptr : &connector, status);
+    tStatus2 asked = status;
+    const IksvObjectEZPtr capability = tedsCapabilityOf(object, connectors == 1 ? nullptr : &connector, asked);
     if (capability) capability.read(kCanControlTEDSAttribute, canControl, status);
   });
 }
@@ -239,12 +240,13 @@ u32 tTEDSConfiguration::canDaqDeviceAcquireFromTEDS(const _GUID& device, tStatus
     u32 connectors = 0;
     _session->devices.getNumberOfDeviceConnectors(device, connectors, status);
     if (!status.ok()) return 0;
+    tStatus2 asked = status;
     if (connectors < 2) {
-      const IksvObjectEZPtr capability = tedsCapabilityOf(object, nullptr, status);
+      const IksvObjectEZPtr capability = tedsCapabilityOf(object, nullptr, asked);
       return capability ? capability.get(kCanAcquireFromTEDSAttribute, status) : 0;
     }
     for (u32 connector = 0; connector < connectors; ++connector) {
-      const IksvObjectEZPtr capability = tedsCapabilityOf(object, &connector, status);
+      const IksvObjectEZPtr capability = tedsCapabilityOf(object, &connector, asked);
       const u32 value = capability ? capability.get(kCanAcquireFromTEDSAttribute, status) : 0;
       if (!status.ok()) return 0;
       if (value != 0) return value;

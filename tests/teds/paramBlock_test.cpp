@@ -1,5 +1,6 @@
 #include <qzorvex/tBexDeviceCreator.h>
 
+#include "support/allocations.h"
 #include "support/testing.h"
 
 namespace nQZTest {
@@ -107,6 +108,16 @@ TEST_F(ParamBlock, RefusesBytesOfAnotherKindAndLeavesItsWords) {
     tStatus2 reading;
     EXPECT_EQ(_reader->readU32(reading), 0U) << "the cursor stays past the word";
   }
+  // A count that the bytes cannot hold is refused before anything is set aside for it: it costs what bytes that are
+  // refused at their tag cost.
+  const auto allocationsOf = [&](const std::vector<u8>& bytes) {
+    tStatus2 refused;
+    const u64 before = allocationsOfThisThread();
+    _reader->deserialize(bytes.data(), static_cast<u32>(bytes.size()), refused);
+    return allocationsOfThisThread() - before;
+  };
+  EXPECT_EQ(allocationsOf(hugeCount), allocationsOf(otherTag));
+
   tStatus2 status;
   _reader->deserialize(good.data(), static_cast<u32>(good.size()), status);
   EXPECT_EQ(_reader->readU32(status), 1U);

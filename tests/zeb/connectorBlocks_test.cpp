@@ -1,4 +1,6 @@
 // Connector blocks: what a new one is made of, removing one, the models, the digitizer, the ID and the kept values.
+#include <qzorvex/tTEDSConfiguration.h>
+
 #include <algorithm>
 
 #include "support/allocations.h"
@@ -12,6 +14,8 @@ using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
 constexpr nQZPlatform::tReferenceAttribute kCarrier{0x20C0001F};
+// A sensor record's carrier.
+constexpr nQZPlatform::tReferenceAttribute kSensorCarrier{0x20C00036};
 constexpr _GUID kParentsDeclaringGUID = guid("C6F302B8-5260-43C3-A81D-BF741E6D3A80");
 
 TEST_F(ZEB, NewConnectorBlockHasAPlaceholderInEverySlot) {
@@ -72,13 +76,22 @@ TEST_F(ZEB, RemovingAConnectorBlockLeavesNothingThatWentWithIt) {
   addModule(withNone, kZEBDIO1, 3);
   zeb().setZEBConnectorBlockDigitizer(withNone, kNullGUID, status);
   zeb().setZEBConnectorBlockID(withNone, u"Rear", status);
+  // A sensor wired through a connector block is the digitizer's, and stays when the connector block goes.
+  _GUID sensor = kNullGUID;
+  session->getTEDSConfiguration().addTEDSSensorInfo(withDevice, u"Dev1/ai0", 0, sensor, status);
   ASSERT_EQ(status.code(), 0) << originOf(status);
+  _GUID carrier = kNullGUID;
+  zeb().getConnectorBlockGUIDFromConfig(withDevice, carrier, status);
+  ASSERT_EQ(storage().open(sensor, status).get(kSensorCarrier, status).guid(status), carrier);
 
   zeb().removeZEBConnectorBlock(withDevice, status);
   zeb().removeZEBConnectorBlock(withNone, status);
   EXPECT_EQ(status.code(), 0) << originOf(status);
-  EXPECT_EQ(storage().runQuery(kParentsDeclaringGUID, {}, status), before);
+  std::vector<_GUID> remaining = before;
+  remaining.push_back(sensor);
+  EXPECT_EQ(storage().runQuery(kParentsDeclaringGUID, {}, status), remaining);
   EXPECT_TRUE(exists(digitizer));
+  EXPECT_FALSE(storage().open(sensor, status).get(kSensorCarrier, status));
 }
 
 TEST_F(ZEB, OnlyAConnectorBlockIsRemovedOrRenamed) {
