@@ -186,28 +186,32 @@ void tDNSSDResolver::queryAddress(tRecord& record) {
   record.done = true;
 }
 
+void readTXTItems(std::string_view txt, tTXTRecordMap& map) {
+  map.clear();
+  const auto* bytes = reinterpret_cast<const u8*>(txt.data());
+  const auto length = static_cast<u16>(txt.size());
+  const u16 count = TXTRecordGetCount(length, bytes);
+  for (u16 index = 0; index < count; ++index) {
+    char key[256];
+    u8 valueLength = 0;
+    const void* value = nullptr;
+    if (TXTRecordGetItemAtIndex(length, bytes, index, sizeof key, key, &valueLength, &value) !=
+        kDNSServiceErr_NoError) {
+      continue;
+    }
+    std::u16string wideKey;
+    std::u16string wideValue;
+    tStatus2 keyStatus;
+    narrowToWideString(key, wideKey, keyStatus);
+    if (keyStatus.failed()) continue;
+    if (!readUtf8({static_cast<const char*>(value), value != nullptr ? valueLength : size_t{0}}, wideValue)) continue;
+    map.emplace(std::move(wideKey), std::move(wideValue));
+  }
+}
+
 void tDNSSDResolver::deliverInstance(tRecord& record) {
   try {
-    _map.clear();
-    const auto* bytes = reinterpret_cast<const u8*>(record.txt.data());
-    const auto length = static_cast<u16>(record.txt.size());
-    const u16 count = TXTRecordGetCount(length, bytes);
-    for (u16 index = 0; index < count; ++index) {
-      char key[256];
-      u8 valueLength = 0;
-      const void* value = nullptr;
-      if (TXTRecordGetItemAtIndex(length, bytes, index, sizeof key, key, &valueLength, &value) !=
-          kDNSServiceErr_NoError) {
-        continue;
-      }
-      std::u16string wideKey;
-      std::u16string wideValue;
-      tStatus2 keyStatus;
-      narrowToWideString(key, wideKey, keyStatus);
-      if (keyStatus.failed()) continue;
-      if (!readUtf8({static_cast<const char*>(value), value != nullptr ? valueLength : size_t{0}}, wideValue)) continue;
-      _map.emplace(std::move(wideKey), std::move(wideValue));
-    }
+    readTXTItems(record.txt, _map);
     std::string_view host = record.host;
     host = host.substr(0, std::min(host.find('.'), kHostnameLimit));
     _map.emplace(u"Hostname", ascii(host));
