@@ -7,6 +7,8 @@
 #include <qzorvex/tTrelConfiguration.h>
 #include <qzplatform/deviceTree.h>
 #include <qzplatform/ksvEZPtr.h>
+#include <qzplatform/reportables.h>
+#include <qzplatform/tStatus2Description.h>
 
 #include <chrono>
 #include <thread>
@@ -94,14 +96,21 @@ TEST(NetworkedDevice, CreatingDescribesWhatCannotBeCreated) {
     tName hostname;
     tName ethernet;
     i32 code;
-  } cases[] = {{0, tName(u"lumio"), tName(u""), kErrorNoProductNumber},
-               {0x7FFF, tName(u""), tName(u"0.0.0.0"), kErrorUnknownProduct}};
+    std::u16string describedBy;
+  } cases[] = {{0, tName(u"lumio"), tName(u""), kErrorNoProductNumber, u"lumio"},
+               {0x7FFF, tName(u""), tName(u"0.0.0.0"), kErrorUnknownProduct, u"10.0.0.6"}};
   for (const auto& c : cases) {
     tStatus2 status;
     EXPECT_EQ(
         network.createNetworkedDevice(c.product, c.hostname, tName(u"10.0.0.6"), c.ethernet, tName(u"x"), 0, 0, status),
         kNullGUID);
     EXPECT_EQ(status.code(), c.code);
+    // The device is named by its host name, else by an address that is one.
+    const auto* description = status.description();
+    ASSERT_NE(description, nullptr);
+    const auto* named = description->findReportItem<nQZWELM100::tWStringReportable>(53);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->getValues(), std::vector<std::u16string>{c.describedBy});
   }
   // A taken identifier gives way to the first free default name.
   tStatus2 status;
