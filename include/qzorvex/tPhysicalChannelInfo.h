@@ -110,6 +110,9 @@ class QZ_EXPORT tPhysicalChannelInfo {
   // reference for each record in one place instead of in as many places as records. Each record still changes apart
   // from the others, since a change copies fields that others share.
   static void keepTogether(std::vector<tPhysicalChannelInfo>& channels);
+  // Appends copies of a list that keepTogether gave its block, reading none of its records but the first: the fields
+  // of the others follow the first's in the block.
+  static void appendKept(const std::vector<tPhysicalChannelInfo>& kept, std::vector<tPhysicalChannelInfo>& channels);
 
   std::shared_ptr<tFields> _fields;
 };

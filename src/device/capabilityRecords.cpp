@@ -38,9 +38,17 @@ void tPhysicalChannelInfo::keepTogether(std::vector<tPhysicalChannelInfo>& chann
   const auto block = std::make_shared<std::vector<tFields>>();
   block->reserve(channels.size());
   for (const tPhysicalChannelInfo& channel : channels) block->push_back(channel.fields());
-  for (size_t i = 0; i < channels.size(); ++i) {
-    if (channels[i]._fields) channels[i]._fields = std::shared_ptr<tFields>(block, &(*block)[i]);
-  }
+  // An empty record gets its place too, which it shows as it showed nothing before, so that every record's fields
+  // follow the first's.
+  for (size_t i = 0; i < channels.size(); ++i) channels[i]._fields = std::shared_ptr<tFields>(block, &(*block)[i]);
+}
+
+void tPhysicalChannelInfo::appendKept(const std::vector<tPhysicalChannelInfo>& kept,
+                                      std::vector<tPhysicalChannelInfo>& channels) {
+  if (kept.empty()) return;
+  const std::shared_ptr<tFields>& first = kept.front()._fields;
+  for (size_t i = 0; i < kept.size(); ++i)
+    channels.emplace_back()._fields = std::shared_ptr<tFields>(first, first.get() + i);
 }
 
 tTriggeringCapabilitiesInfo::tTriggeringCapabilitiesInfo(const IksvObjectEZPtr& trigger, tStatus2& status) {
@@ -66,11 +74,11 @@ void capabilityTypeName(const IksvObjectEZPtr& capability, std::u16string& name,
                {kDIOCapabilityCLSID, u"DIO"}};
   for (const auto& kind : kinds) {
     if (capability.isA(kind.kind, status) && status.ok()) {
-      guarded(status, [&] { name = kind.name; });
+      name = kind.name;
       return;
     }
   }
-  guarded(status, [&] { name = u"UNK"; });
+  name = u"UNK";
 }
 
 tConfiguratorCapabilitiesInfo::tConfiguratorCapabilitiesInfo(const IksvObjectEZPtr& capability, tStatus2& status) {

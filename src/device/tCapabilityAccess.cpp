@@ -32,13 +32,7 @@ void tCapabilityAccess::getAllPhysicalChannels(std::vector<tPhysicalChannelInfo>
                                  status);
     if (!status.ok()) return;
     channels.clear();
-    for (const _GUID& device : devices) {
-      // A device whose channels cannot be read is left out whole, and its error stays out of the caller's status.
-      tStatus2 own = status;
-      const size_t before = channels.size();
-      _session->getPhysicalChannels(device, channels, own);
-      if (!own.ok()) channels.resize(before);
-    }
+    _session->getPhysicalChannelsOfDevices(devices, channels, status);
   });
 }
 

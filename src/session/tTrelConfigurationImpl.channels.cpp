@@ -133,48 +133,82 @@ void tTrelConfigurationImpl::getPhysicalChannels(const _GUID& device, std::vecto
                                                  tStatus2& status) {
   kUnit.guarded(status, 694, [&] {
     const std::lock_guard hold(perProcessMutex().mutex());
-    auto& cache = physicalChannelCache();
-    if (const auto cached = cache.find(device); cached != cache.end()) {
-      channels.insert(channels.end(), cached->second.begin(), cached->second.end());
-      return;
-    }
-
-    const IksvObjectEZPtr object = currentStorage().open(device, status);
-    const _GUID classID = object.classGUID(status);
-    const tStatDevCapHierarchyTable* table = getStatDevCapHierarchyTableInstance(status);
-    tName supplierName;
-    if (table != nullptr)
-      table->getClassStringAttribute(classID, kPhysicalChannelSupplierClassAttribute, supplierName, status);
-    if (!status.ok()) return;
-
-    std::vector<tPhysicalChannelInfo> found;
-    if (!supplierName.empty()) {
-      iPhysicalChannelSupplier* supplier = getPluginSupplier(lowBytes(supplierName), status);
-      if (!status.ok()) return;
-      supplier->supplyPhysicalChannels(device, found, owner(), status);
-      for (tPhysicalChannelInfo& channel : found) {
-        _GUID of{};
-        channel.getDevice(of);
-        if (of == kNullGUID) channel.setDevice(device);
-      }
+    std::vector<tPhysicalChannelInfo> computed;
+    if (const std::vector<tPhysicalChannelInfo>* kept = keptPhysicalChannels(device, computed, status)) {
+      channels.insert(channels.end(), kept->begin(), kept->end());
     } else {
-      nQZPlatform::tObjectList objects;
-      getRelatedObjectsOfClass(object, kSubObjectsAttribute, kPhysicalChannelCLSID, objects, status);
-      found.reserve(objects.size());
-      for (const IksvObjectEZPtr& channelObject : objects) {
-        if (!status.ok()) break;
-        tPhysicalChannelInfo channel(channelObject, status);
-        channel.setDevice(device);
-        found.push_back(std::move(channel));
-      }
+      channels.insert(channels.end(), computed.begin(), computed.end());
     }
-    // Only a list that was computed whole is kept: a failure must show again at the next call, not turn into a
-    // short list reported as success. The kept list is copied whole at every question, so its records keep their
-    // fields together.
-    if (status.ok()) tPhysicalChannelInfo::keepTogether(found);
-    channels.insert(channels.end(), found.begin(), found.end());
-    if (status.ok()) cache.emplace(device, std::move(found));
   });
+}
+
+void tTrelConfigurationImpl::getPhysicalChannelsOfDevices(const std::vector<_GUID>& ofDevices,
+                                                          std::vector<tPhysicalChannelInfo>& channels,
+                                                          tStatus2& status) {
+  kUnit.guarded(status, 694, [&] {
+    const std::lock_guard hold(perProcessMutex().mutex());
+    // The kept lists are gathered first, so that the answer is sized once: growing it step by step would copy every
+    // record several times, and at thousands of channels those copies, not the records, would set the cost.
+    std::vector<const std::vector<tPhysicalChannelInfo>*> lists;
+    lists.reserve(ofDevices.size());
+    size_t total = 0;
+    for (const _GUID& device : ofDevices) {
+      tStatus2 own = status;
+      std::vector<tPhysicalChannelInfo> computed;
+      const std::vector<tPhysicalChannelInfo>* kept = keptPhysicalChannels(device, computed, own);
+      if (kept == nullptr) continue;
+      lists.push_back(kept);
+      total += kept->size();
+    }
+    channels.reserve(channels.size() + total);
+    for (const std::vector<tPhysicalChannelInfo>* kept : lists) tPhysicalChannelInfo::appendKept(*kept, channels);
+  });
+}
+
+const std::vector<tPhysicalChannelInfo>* tTrelConfigurationImpl::keptPhysicalChannels(
+    const _GUID& device, std::vector<tPhysicalChannelInfo>& computed, tStatus2& status) {
+  return guardedOr<const std::vector<tPhysicalChannelInfo>*>(
+      nullptr, status, [&]() -> const std::vector<tPhysicalChannelInfo>* {
+        auto& cache = physicalChannelCache();
+        if (const auto cached = cache.find(device); cached != cache.end()) return &cached->second;
+
+        const IksvObjectEZPtr object = currentStorage().open(device, status);
+        const _GUID classID = object.classGUID(status);
+        const tStatDevCapHierarchyTable* table = getStatDevCapHierarchyTableInstance(status);
+        tName supplierName;
+        if (table != nullptr)
+          table->getClassStringAttribute(classID, kPhysicalChannelSupplierClassAttribute, supplierName, status);
+        if (!status.ok()) return nullptr;
+
+        std::vector<tPhysicalChannelInfo>& found = computed;
+        found.clear();
+        if (!supplierName.empty()) {
+          iPhysicalChannelSupplier* supplier = getPluginSupplier(lowBytes(supplierName), status);
+          if (!status.ok()) return nullptr;
+          supplier->supplyPhysicalChannels(device, found, owner(), status);
+          for (tPhysicalChannelInfo& channel : found) {
+            _GUID of{};
+            channel.getDevice(of);
+            if (of == kNullGUID) channel.setDevice(device);
+          }
+        } else {
+          nQZPlatform::tObjectList objects;
+          getRelatedObjectsOfClass(object, kSubObjectsAttribute, kPhysicalChannelCLSID, objects, status);
+          found.reserve(objects.size());
+          for (const IksvObjectEZPtr& channelObject : objects) {
+            if (!status.ok()) break;
+            tPhysicalChannelInfo channel(channelObject, status);
+            channel.setDevice(device);
+            found.push_back(std::move(channel));
+          }
+        }
+        // Only a list that was computed whole is kept: a failure must show again at the next call, not turn into a
+        // short list reported as success. The kept list is copied whole at every question, so its records keep their
+        // fields together.
+        if (!status.ok()) return nullptr;
+        tPhysicalChannelInfo::keepTogether(found);
+        return &cache.emplace(device, std::move(found)).first->second;
+      });
 }
 
 void tTrelConfiguration::getComponentList(const _tComponentInfo& component, std::vector<_tComponentInfo>& list,

@@ -140,6 +140,10 @@ class tTrelConfigurationImpl {
   // each with the device's GUID unless a supplier named another. What was computed without an error is kept for the
   // life of the process, per device, and later calls read nothing from the store.
   void getPhysicalChannels(const _GUID& device, std::vector<tPhysicalChannelInfo>& channels, tStatus2& status);
+  // Appends the physical channels of each device in turn, as getPhysicalChannels would. A device whose channels cannot
+  // be computed is left out whole, and its error stays out of `status`.
+  void getPhysicalChannelsOfDevices(const std::vector<_GUID>& ofDevices, std::vector<tPhysicalChannelInfo>& channels,
+                                    tStatus2& status);
 
   // See tTrelConfiguration::getComponentList.
   void getComponentList(const _tComponentInfo& component, std::vector<_tComponentInfo>& list, tStatus2& status);
@@ -195,6 +199,11 @@ class tTrelConfigurationImpl {
   // left. A list that leads back to a name that it came from gives kErrorInconsistent.
   void expandComponentNames(std::vector<tName>& names, const std::vector<tPhysicalChannelInfo>& channels,
                             tStatus2& status);
+  // With the per-process mutex held: the device's kept channel list, computed and kept on first use. Null when it
+  // cannot be computed; `computed` then holds what was read before the failure.
+  const std::vector<tPhysicalChannelInfo>* keptPhysicalChannels(const _GUID& device,
+                                                                std::vector<tPhysicalChannelInfo>& computed,
+                                                                tStatus2& status);
   // The common expert of several channels, each of which must be a bus channel.
   bool matchComponentNamesToChannels(const std::vector<tName>& names, const std::vector<tPhysicalChannelInfo>& channels,
                                      std::string& expert, tStatus2& status);

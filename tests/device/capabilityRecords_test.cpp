@@ -7,6 +7,7 @@ namespace {
 using namespace nQZTest;
 
 constexpr nQZPlatform::tTextAttribute kExpert{0xB8C0000D};
+constexpr nQZPlatform::tListAttribute kCapabilities{0xEEC00014};
 
 TEST(PhysicalChannelInfo, ReadsAChannelObjectAndLeavesItsDeviceNull) {
   const tSession session = openLocal();
@@ -135,6 +136,23 @@ TEST(ConfiguratorCapabilitiesInfo, DescribesEachInputOutputCapabilityWithItsTrig
   EXPECT_EQ(sources, std::vector<tName>{u"APFI0"});
   start.getDigitalPatternTriggerSources(sources);
   EXPECT_EQ(sources, std::vector<tName>{u"port0"});
+}
+
+TEST(ConfiguratorCapabilitiesInfo, NamesAKindThatCannotBeReadUnknownAndKeepsTheError) {
+  const tSession session = openLocal();
+  const _GUID device = makeDevice(*session, kKetra16);
+  tStatus2 status;
+  const nQZPlatform::tObjectList capabilities =
+      IksvStorageEZPtr(session->getStorage(status)).open(device, status).get(kCapabilities, status);
+  ASSERT_FALSE(capabilities.empty()) << originOf(status);
+  const IksvObjectEZPtr analogInput = capabilities.front();
+  session->destroyObject(analogInput.guid(status), status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+
+  tStatus2 reading;
+  const nQZORVEX100::tConfiguratorCapabilitiesInfo capability(analogInput, reading);
+  EXPECT_EQ(capability.kindName(), u"UNK");
+  EXPECT_EQ(reading.code(), kErrorObjectMissing);
 }
 
 }  // namespace

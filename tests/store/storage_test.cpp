@@ -327,6 +327,32 @@ TEST(Storage, FindsObjectsInOrderOfCreationAndComparesTextsWithoutCase) {
             kKSVUnknownClass);
 }
 
+TEST(Storage, AnObjectThatAQueryFoundHasNoClassOnceItIsDeleted) {
+  const IksvStorageEZPtr storage = openStorage();
+  const IksvStorageEZPtr other = openStorage();
+  tStatus2 status;
+  std::vector<_GUID> made;
+  for (int i = 0; i < 3; ++i) made.push_back(storage.create(kKetra16, status).guid(status));
+  storage.commit(status);
+  const tObjectList found = storage.runObjectQuery(kKetra16, {{kProductNumber, 0x7101u}}, status);
+  ASSERT_EQ(found.size(), 3u);
+  for (const IksvObjectEZPtr& object : found) EXPECT_EQ(object.classGUID(status), kKetra16);
+  ASSERT_TRUE(status.ok());
+
+  // Gone through another configuration's commit, then through this one's own pending change.
+  other.destroy(made[0], status);
+  other.commit(status);
+  EXPECT_EQ(codeOf(&IksvObjectEZPtr::classGUID, found[0]), kErrorObjectMissing);
+  storage.destroy(made[1], status);
+  ASSERT_TRUE(status.ok());
+  const struct {
+    size_t at;
+    i32 code;
+  } cases[] = {{0, kErrorObjectMissing}, {1, kErrorObjectMissing}, {2, 0}};
+  for (const auto& c : cases) EXPECT_EQ(codeOf(&IksvObjectEZPtr::classGUID, found[c.at]), c.code) << c.at;
+  EXPECT_EQ(found[2].classGUID(status), kKetra16);
+}
+
 TEST(Storage, CopiesAnObjectWithItsOwnCopyOfWhatItOwns) {
   const IksvStorageEZPtr storage = openStorage();
   tStatus2 status;

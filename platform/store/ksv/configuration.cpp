@@ -204,10 +204,13 @@ const tValue* tConfiguration::storedValue(const tView& view, u32 attribute) {
   return entry != nullptr ? &entry->value : nullptr;
 }
 
-std::optional<_GUID> tConfiguration::classOf(const _GUID& id) {
+std::optional<_GUID> tConfiguration::classOf(const _GUID& id, const tFoundAt& at) {
   _mirror->refresh();
   const tReading reading(*this);
   std::shared_lock data(_mirror->data());
+  // The record where a query found the object is still its own while nothing is pending and no record has gone since.
+  // A list asks this of each object that it found, and in a large storage the lookup would cost more than the answer.
+  if (at.record != nullptr && !reading.withPending && _mirror->erasures() == at.erasures) return at.record->classID;
   tView view;
   if (!look(id, view, reading.withPending)) return std::nullopt;
   return view.classID;
@@ -552,7 +555,7 @@ HRESULT tConfiguration::openObject(const _GUID& id, IksvObject** object) noexcep
 namespace {
 
 // Merges the sorted runs that end at the given places (the first place is 0) into one sorted whole, pairwise.
-void mergeRuns(std::vector<std::pair<u64, _GUID>>& items, std::vector<size_t>& ends) {
+void mergeRuns(tMirror::tClassIndex& items, std::vector<size_t>& ends) {
   while (ends.size() > 2) {
     std::vector<size_t> merged{0};
     for (size_t i = 2; i < ends.size(); i += 2) {
@@ -568,7 +571,7 @@ void mergeRuns(std::vector<std::pair<u64, _GUID>>& items, std::vector<size_t>& e
 
 }  // namespace
 
-HRESULT tConfiguration::matches(tQuery& query, std::vector<_GUID>& found) {
+HRESULT tConfiguration::matches(tQuery& query, tMirror::tClassIndex& found, u64& erasures) {
   const tClassInfo* info = classes().find(query.classID);
   if (info == nullptr) return kKSVUnknownClass;
   const std::vector<_GUID> only{query.classID};
@@ -577,19 +580,21 @@ HRESULT tConfiguration::matches(tQuery& query, std::vector<_GUID>& found) {
   _mirror->refresh();
   for (;;) {
     std::vector<_GUID> missing;
-    if (const HRESULT result = matchesAsLoaded(query, family, found, missing); result < 0 || missing.empty()) {
+    if (const HRESULT result = matchesAsLoaded(query, family, found, erasures, missing);
+        result < 0 || missing.empty()) {
       return result;
     }
     if (const HRESULT loaded = _mirror->load(missing); loaded < 0) return loaded;
   }
 }
 
-HRESULT tConfiguration::matchesAsLoaded(tQuery& query, const std::vector<_GUID>& family, std::vector<_GUID>& found,
-                                        std::vector<_GUID>& missing) {
+HRESULT tConfiguration::matchesAsLoaded(tQuery& query, const std::vector<_GUID>& family, tMirror::tClassIndex& found,
+                                        u64& erasures, std::vector<_GUID>& missing) {
   found.clear();
   const tReading reading(*this);
   std::shared_lock data(_mirror->data());
-  std::vector<std::pair<u64, _GUID>> candidates;
+  erasures = _mirror->erasures();
+  tMirror::tClassIndex candidates;
   // Each class keeps its objects in order of creation, so the runs of the classes are merged, not sorted: a family
   // whose objects are mostly of one class costs what it holds.
   std::vector<size_t> runs{0};
@@ -604,29 +609,37 @@ HRESULT tConfiguration::matchesAsLoaded(tQuery& query, const std::vector<_GUID>&
   // such a query costs what it finds, and nothing for each object that it passes.
   const bool unconditional = query.conditions.empty();
   if (!reading.withPending && unconditional) {
-    found.reserve(candidates.size());
-    for (const auto& [sequence, id] : candidates) found.push_back(id);
+    found = std::move(candidates);
     return S_OK;
   }
   if (reading.withPending) {
     for (const _GUID& id : _createdOrder) {
       const _GUID& classID = _pending.at(id).classID;
       if (query.derived ? classes().isDerived(classID, query.classID) : classID == query.classID) {
-        candidates.emplace_back(~u64{0}, id);
+        candidates.push_back({~u64{0}, id, nullptr});
       }
     }
   }
+  // A committed object is seen through its record, which the index leads to, unless something may be pending for it:
+  // looking each candidate up by GUID, in a table of every object of the storage, would cost more than testing it.
+  const auto see = [&](const tMirror::tIndexed& candidate, tView& view) {
+    if (reading.withPending || candidate.record == nullptr) return look(candidate.id, view, reading.withPending);
+    view = {};
+    view.record = candidate.record;
+    view.classID = candidate.record->classID;
+    return true;
+  };
   // The conditions need the values of every candidate, so those not loaded yet are read in one batch first.
   if (!unconditional) {
-    for (const auto& [sequence, id] : candidates) {
+    for (const tMirror::tIndexed& candidate : candidates) {
       tView view;
-      if (look(id, view, reading.withPending) && !hasValues(view)) missing.push_back(id);
+      if (see(candidate, view) && !hasValues(view)) missing.push_back(candidate.id);
     }
     if (!missing.empty()) return S_OK;
   }
-  for (const auto& [sequence, id] : candidates) {
+  for (const tMirror::tIndexed& candidate : candidates) {
     tView view;
-    if (!look(id, view, reading.withPending)) continue;
+    if (!see(candidate, view)) continue;
     const bool meets = std::all_of(query.conditions.begin(), query.conditions.end(), [&](const auto& condition) {
       const tValue value = valueOf(view, condition.attribute);
       if (const auto* text = std::get_if<std::u16string>(&value)) {
@@ -634,7 +647,7 @@ HRESULT tConfiguration::matchesAsLoaded(tQuery& query, const std::vector<_GUID>&
       }
       return value == condition.value;
     });
-    if (meets) found.push_back(id);
+    if (meets) found.push_back(candidate);
   }
   return S_OK;
 }
@@ -645,9 +658,12 @@ HRESULT tConfiguration::executeQuery(IksvQuery* query, IksvEnumerator<_GUID>** m
   auto* ours = dynamic_cast<tQuery*>(query);
   if (ours == nullptr) return E_INVALIDARG;
   return guarded([&] {
-    std::vector<_GUID> found;
-    if (const HRESULT result = this->matches(*ours, found); result < 0) return result;
-    *matches = new tEnumerator<_GUID>(std::move(found));
+    tMirror::tClassIndex found;
+    u64 erasures = 0;
+    if (const HRESULT result = this->matches(*ours, found, erasures); result < 0) return result;
+    std::vector<_GUID> ids(found.size());
+    std::transform(found.begin(), found.end(), ids.begin(), [](const tMirror::tIndexed& one) { return one.id; });
+    *matches = new tEnumerator<_GUID>(std::move(ids));
     (*matches)->AddRef();
     return S_OK;
   });
@@ -659,12 +675,13 @@ HRESULT tConfiguration::run(IksvQuery* query, IksvEnumerator<IksvObject*>** matc
   auto* ours = dynamic_cast<tQuery*>(query);
   if (ours == nullptr) return E_INVALIDARG;
   return guarded([&] {
-    std::vector<_GUID> found;
-    if (const HRESULT result = this->matches(*ours, found); result < 0) return result;
+    tMirror::tClassIndex found;
+    u64 erasures = 0;
+    if (const HRESULT result = this->matches(*ours, found, erasures); result < 0) return result;
     std::vector<IksvObject*> objects;
     objects.reserve(found.size());
-    for (const _GUID& id : found) {
-      IksvObject* object = makeObject(*this, id);
+    for (const tMirror::tIndexed& one : found) {
+      IksvObject* object = makeObject(*this, one.id, {one.record, erasures});
       if (object == nullptr) {
         for (IksvObject* made : objects) made->Release();
         return E_OUTOFMEMORY;

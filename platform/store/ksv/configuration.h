@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "mirror.h"
+#include "objects.h"
 
 namespace nQZStore {
 
@@ -57,7 +58,7 @@ class tConfiguration final : public IksvConfiguration,
   // What the objects ask of their configuration.
   const tClassTable& classes() const { return _mirror->classes(); }
   // The class of the object as this configuration sees it; nothing for one that is gone.
-  std::optional<_GUID> classOf(const _GUID& id);
+  std::optional<_GUID> classOf(const _GUID& id, const tFoundAt& at = {});
   // Whether the object is one of the catalogue's, which nobody may change.
   bool isReadOnly(const _GUID& id) const { return classes().node(id) != nullptr; }
   // Calls `use` with the value as this configuration sees it; references to objects that are gone left out. `use` may
@@ -130,9 +131,11 @@ class tConfiguration final : public IksvConfiguration,
   std::vector<tStep> steps() const;
   _GUID createFrom(const tNode& node, bool copyValues);
   _GUID copyFrom(const _GUID& id, std::map<_GUID, _GUID>& copies);
-  HRESULT matches(tQuery& query, std::vector<_GUID>& found);
+  // The objects that the query finds, with their records (none for an object not committed yet) and the mirror's
+  // erasures when they were found.
+  HRESULT matches(tQuery& query, tMirror::tClassIndex& found, u64& erasures);
   // Gives in `missing` the candidates whose values the conditions need and are not loaded, and then finds nothing.
-  HRESULT matchesAsLoaded(tQuery& query, const std::vector<_GUID>& family, std::vector<_GUID>& found,
+  HRESULT matchesAsLoaded(tQuery& query, const std::vector<_GUID>& family, tMirror::tClassIndex& found, u64& erasures,
                           std::vector<_GUID>& missing);
   void deliver(const std::vector<tBlock>& blocks);
 

@@ -28,9 +28,28 @@ std::map<std::string, std::weak_ptr<tMirror>>& mirrors() {
 }  // namespace
 
 const tMirror::tEntry* tMirror::tRecord::find(u32 attribute) const {
-  const auto found = std::lower_bound(entries.begin(), entries.end(), attribute,
-                                      [](const tEntry& entry, u32 wanted) { return entry.attribute < wanted; });
-  return found != entries.end() && found->attribute == attribute ? &*found : nullptr;
+  const auto found = std::lower_bound(attributes.begin(), attributes.end(), attribute);
+  return found != attributes.end() && *found == attribute ? &entries[static_cast<size_t>(found - attributes.begin())]
+                                                          : nullptr;
+}
+
+void tMirror::tRecord::set(u32 attribute, const tValue& value, u64 revision) {
+  const auto place = std::lower_bound(attributes.begin(), attributes.end(), attribute);
+  const auto at = place - attributes.begin();
+  if (place != attributes.end() && *place == attribute) {
+    entries[static_cast<size_t>(at)].value = value;
+    entries[static_cast<size_t>(at)].revision = revision;
+    return;
+  }
+  entries.insert(entries.begin() + at, {attribute, value, revision});
+  attributes.insert(place, attribute);
+}
+
+void tMirror::tRecord::assign(std::vector<tEntry> values) {
+  std::vector<u32> kept(values.size());
+  std::transform(values.begin(), values.end(), kept.begin(), [](const tEntry& entry) { return entry.attribute; });
+  entries = std::move(values);
+  attributes = std::move(kept);
 }
 
 HRESULT tMirror::open(const std::string& path, std::shared_ptr<tMirror>& mirror) {
@@ -88,7 +107,7 @@ HRESULT tMirror::start() {
         _ofLastClass = &_mirror._byClass[classID];
       }
       // The objects come in order of creation.
-      _ofLastClass->emplace_back(sequence, id);
+      _ofLastClass->push_back({sequence, id, &record});
     }
 
    private:
@@ -153,8 +172,8 @@ void tMirror::take(const tCommitted& commit, bool announce) {
       record.loaded = true;
       tClassIndex& index = _byClass[created.classID];
       // Newer objects come last, so this is an append.
-      index.emplace(std::upper_bound(index.begin(), index.end(), std::pair(created.sequence, created.id)),
-                    created.sequence, created.id);
+      const tIndexed indexed{created.sequence, created.id, &record};
+      index.insert(std::upper_bound(index.begin(), index.end(), indexed), indexed);
       events.push_back({IksvStorageObserver::kCreated, created.id, created.classID});
     }
     for (const auto& write : commit.writes) {
@@ -165,15 +184,7 @@ void tMirror::take(const tCommitted& commit, bool announce) {
       }
       // The values of an object not loaded yet are read when it is, and then they include this write.
       if (!found->second.loaded) continue;
-      auto& entries = found->second.entries;
-      const auto place = std::lower_bound(entries.begin(), entries.end(), write.attribute,
-                                          [](const tEntry& entry, u32 wanted) { return entry.attribute < wanted; });
-      if (place != entries.end() && place->attribute == write.attribute) {
-        place->value = write.value;
-        place->revision = commit.revision;
-      } else {
-        entries.insert(place, {write.attribute, write.value, commit.revision});
-      }
+      found->second.set(write.attribute, write.value, commit.revision);
     }
     // Each index of a class is rewritten once, however many of its objects go.
     std::unordered_map<_GUID, std::unordered_set<u64>> gone;
@@ -182,10 +193,11 @@ void tMirror::take(const tCommitted& commit, bool announce) {
       if (found == _records.end()) continue;
       gone[found->second.classID].insert(found->second.sequence);
       _records.erase(found);
+      ++_erasures;
       events.push_back({IksvStorageObserver::kDeleted, deleted.id, deleted.classID});
     }
     for (const auto& [classID, sequences] : gone) {
-      std::erase_if(_byClass[classID], [&](const auto& entry) { return sequences.contains(entry.first); });
+      std::erase_if(_byClass[classID], [&](const tIndexed& entry) { return sequences.contains(entry.sequence); });
     }
     _revision = commit.revision;
   }
@@ -228,10 +240,9 @@ HRESULT tMirror::load(const std::vector<_GUID>& ids) {
   for (size_t i = 0, asked = wanted.size(); i < asked && wanted.size() < kLoadTogether; ++i) {
     const tRecord& record = *find(wanted[i]);
     const tClassIndex& index = _byClass.at(record.classID);
-    const auto after = std::upper_bound(index.begin(), index.end(), std::pair(record.sequence, wanted[i]));
+    const auto after = std::upper_bound(index.begin(), index.end(), tIndexed{record.sequence, wanted[i], &record});
     const auto end = after + std::min<ptrdiff_t>(index.end() - after, kLoadTogether);
-    for (auto next = after; next != end && wanted.size() < kLoadTogether; ++next)
-      want(next->second, *find(next->second));
+    for (auto next = after; next != end && wanted.size() < kLoadTogether; ++next) want(next->id, *next->record);
   }
 
   std::vector<tCommitted> caughtUp;
@@ -243,7 +254,7 @@ HRESULT tMirror::load(const std::vector<_GUID>& ids) {
   for (size_t i = 0; i < wanted.size(); ++i) {
     const auto found = _records.find(wanted[i]);
     if (found == _records.end() || found->second.loaded) continue;
-    found->second.entries = std::move(values[i]);
+    found->second.assign(std::move(values[i]));
     found->second.loaded = true;
   }
   return S_OK;

@@ -41,10 +41,16 @@ class tMirror {
     u64 sequence = 0;
     // Whether entries holds the values; until then they are in the back end only. Never false again once true.
     bool loaded = false;
-    // By attribute.
+    // By attribute. Changed only through set and assign, which keep the attributes beside them.
     std::vector<tEntry> entries;
+    // The attributes of the entries, in the same order. A search reads these instead of the entries: an object has a
+    // few dozen values, and their attributes fit in a line or two of the cache where the entries take many.
+    std::vector<u32> attributes;
 
     const tEntry* find(u32 attribute) const;
+    void set(u32 attribute, const tValue& value, u64 revision);
+    // The values read from the back end, by attribute.
+    void assign(std::vector<tEntry> values);
   };
 
   // The mirror of the storage in that file, shared by all its configurations in this process.
@@ -66,9 +72,20 @@ class tMirror {
   HRESULT synchronize();
 
   tReadMostlyLock& data() { return _data; }
+  // How many records have gone so far. Read with data() held: while it stays the same, every record is where it was.
+  u64 erasures() const { return _erasures; }
   const tRecord* find(const _GUID& id) const;
-  // The sequence and GUID of each object of exactly one class, by order of creation.
-  using tClassIndex = std::vector<std::pair<u64, _GUID>>;
+  // One object of a class, with its record: a record stays where it is until its object is deleted, and that takes the
+  // object out of its index too. So a reader that holds data() may follow it without looking the GUID up.
+  struct tIndexed {
+    u64 sequence = 0;
+    _GUID id{};
+    const tRecord* record = nullptr;
+
+    bool operator<(const tIndexed& other) const { return sequence < other.sequence; }
+  };
+  // The objects of exactly one class, by order of creation.
+  using tClassIndex = std::vector<tIndexed>;
   const tClassIndex* ofClass(const _GUID& classID) const;
 
   // Reads the values of those objects that are not loaded yet, in one batch. The mirror may move on to a newer commit
@@ -123,6 +140,7 @@ class tMirror {
   tReadMostlyLock _data;
   std::unordered_map<_GUID, tRecord> _records;
   std::unordered_map<_GUID, tClassIndex> _byClass;
+  u64 _erasures = 0;
   std::atomic<u64> _revision{0};
 
   tSharedRevision* _shared = nullptr;

@@ -105,7 +105,8 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
   tObjectOf objectOf() const { return {_configuration.raw()}; }
 
  public:
-  tObject(tConfiguration& configuration, const _GUID& id) : _configuration(&configuration), _id(id) {}
+  tObject(tConfiguration& configuration, const _GUID& id, const tFoundAt& at)
+      : _configuration(&configuration), _id(id), _foundAt(at) {}
 
   HRESULT getGUID(_GUID* id) noexcept override {
     if (id == nullptr) return E_POINTER;
@@ -116,7 +117,7 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
   HRESULT getClassObject(IksvClass** classObject) noexcept override {
     if (classObject == nullptr) return E_POINTER;
     *classObject = nullptr;
-    const auto classID = _configuration->classOf(_id);
+    const auto classID = _configuration->classOf(_id, _foundAt);
     if (!classID) return kKSVNoSuchObject;
     if (_configuration->classes().find(*classID) == nullptr) return kKSVUnknownClass;
     *classObject = makeObject(*_configuration.raw(), *classID);
@@ -125,7 +126,7 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
 
   HRESULT testClass(u32 derived, const _GUID& classID, u32* mismatch) noexcept override {
     if (mismatch == nullptr) return E_POINTER;
-    const auto own = _configuration->classOf(_id);
+    const auto own = _configuration->classOf(_id, _foundAt);
     if (!own) return kKSVNoSuchObject;
     *mismatch = (derived != 0 ? _configuration->classes().isDerived(*own, classID) : *own == classID) ? 0 : 1;
     return S_OK;
@@ -367,12 +368,13 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
 
   tRef<tConfiguration> _configuration;
   const _GUID _id;
+  const tFoundAt _foundAt;
 };
 
 }  // namespace
 
-IksvClass* makeObject(tConfiguration& configuration, const _GUID& id) {
-  auto* object = new (std::nothrow) tObject(configuration, id);
+IksvClass* makeObject(tConfiguration& configuration, const _GUID& id, const tFoundAt& at) {
+  auto* object = new (std::nothrow) tObject(configuration, id, at);
   if (object != nullptr) object->AddRef();
   return object;
 }

@@ -1,5 +1,6 @@
 // The small reference-counted things that a configuration hands out: objects, queries, enumerators, streams and
-// attribute definitions. An object is only a GUID and its configuration; every call asks the configuration.
+// attribute definitions. An object is only a GUID and its configuration, and every call asks the configuration; an
+// object that a query found also knows where, which spares the question of its class a lookup.
 #pragma once
 
 #include <qzplatform/ksv.h>
@@ -7,14 +8,22 @@
 #include <atomic>
 #include <vector>
 
+#include "mirror.h"
 #include "values.h"
 
 namespace nQZStore {
 
 class tConfiguration;
 
+// Where a query found an object: its committed record, and the mirror's erasures then. While the mirror has erased no
+// record since, the record is still the object's, and its class can be read there without looking the object up.
+struct tFoundAt {
+  const tMirror::tRecord* record = nullptr;
+  u64 erasures = 0;
+};
+
 // Carries one reference for the caller.
-IksvClass* makeObject(tConfiguration& configuration, const _GUID& id);
+IksvClass* makeObject(tConfiguration& configuration, const _GUID& id, const tFoundAt& at = {});
 
 // The GUID of an object that a caller hands in; the null GUID for none.
 HRESULT guidOf(IksvObject* object, _GUID& id);
