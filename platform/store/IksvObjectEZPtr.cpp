@@ -173,9 +173,10 @@ void IksvObjectEZPtr::set(tAttribute<T> attribute, const std::type_identity_t<T>
   tell(*this, status, [&](IksvObject& object) { return setValue(object, attribute.id, value); });
 }
 
-#define QZ_ATTRIBUTE_TYPE(T)                                                \
-  template T IksvObjectEZPtr::get(tAttribute<T>, tStatus2&) const noexcept; \
-  template void IksvObjectEZPtr::set(tAttribute<T>, const std::type_identity_t<T>&, tStatus2&) const noexcept
+// Exported by name: clang gives an instantiation no more visibility than its argument has, and _GUID states none.
+#define QZ_ATTRIBUTE_TYPE(T)                                                          \
+  template QZ_EXPORT T IksvObjectEZPtr::get(tAttribute<T>, tStatus2&) const noexcept; \
+  template QZ_EXPORT void IksvObjectEZPtr::set(tAttribute<T>, const std::type_identity_t<T>&, tStatus2&) const noexcept
 QZ_ATTRIBUTE_TYPE(i32);
 QZ_ATTRIBUTE_TYPE(u32);
 QZ_ATTRIBUTE_TYPE(_GUID);

@@ -2,11 +2,12 @@
 
 #include <arpa/inet.h>
 #include <poll.h>
-#include <qzplatform/text.h>
 
 #include <chrono>
 #include <cstring>
 
+#include "foundation/pvx/compareNoCase.h"
+#include "foundation/pvx/utf8.h"
 #include "foundation/qznesk/stringUtilities.h"
 
 namespace nQZORVEX100 {
@@ -38,26 +39,15 @@ i64 millisecondsLeft(tClock::time_point end) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(end - tClock::now()).count();
 }
 
-// UTF-8 of sequences of one to three bytes only.
+// UTF-8 of sequences of one to three bytes only. False for other bytes, and without memory.
 bool readUtf8(std::string_view bytes, std::u16string& text) {
-  text.clear();
-  for (size_t at = 0; at < bytes.size();) {
-    const auto lead = static_cast<u8>(bytes[at]);
-    size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 0;
-    if (length == 0 || at + length > bytes.size()) return false;
-    u32 code = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
-    for (size_t next = 1; next < length; ++next) {
-      const auto unit = static_cast<u8>(bytes[at + next]);
-      if ((unit & 0xC0) != 0x80) return false;
-      code = (code << 6) | (unit & 0x3F);
-    }
-    if ((length == 2 && code < 0x80) || (length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF)))) {
-      return false;
-    }
-    text += static_cast<char16_t>(code);
-    at += length;
+  try {
+    const nQZPlatform::tTaskText wide = qz::pvx::Utf8ToWide(bytes.data(), qz::pvx::NumericCast<u32>(bytes.size()));
+    text = wide.get();
+    return true;
+  } catch (const std::exception&) {
+    return false;
   }
-  return true;
 }
 
 std::u16string ascii(std::string_view text) { return {text.begin(), text.end()}; }
@@ -65,7 +55,7 @@ std::u16string ascii(std::string_view text) { return {text.begin(), text.end()};
 }  // namespace
 
 bool tLessNoCase::operator()(const std::u16string& a, const std::u16string& b) const {
-  return nQZPlatform::collateIgnoringCase(a, b) < 0;
+  return qz::pvx::CompareNoCase(a.data(), a.data() + a.size(), b.data(), b.data() + b.size()) < 0;
 }
 
 i32 statusFromDNSSDResult(DNSServiceErrorType result) {
@@ -196,28 +186,32 @@ void tDNSSDResolver::queryAddress(tRecord& record) {
   record.done = true;
 }
 
+void readTXTItems(std::string_view txt, tTXTRecordMap& map) {
+  map.clear();
+  const auto* bytes = reinterpret_cast<const u8*>(txt.data());
+  const auto length = static_cast<u16>(txt.size());
+  const u16 count = TXTRecordGetCount(length, bytes);
+  for (u16 index = 0; index < count; ++index) {
+    char key[256];
+    u8 valueLength = 0;
+    const void* value = nullptr;
+    if (TXTRecordGetItemAtIndex(length, bytes, index, sizeof key, key, &valueLength, &value) !=
+        kDNSServiceErr_NoError) {
+      continue;
+    }
+    std::u16string wideKey;
+    std::u16string wideValue;
+    tStatus2 keyStatus;
+    narrowToWideString(key, wideKey, keyStatus);
+    if (keyStatus.failed()) continue;
+    if (!readUtf8({static_cast<const char*>(value), value != nullptr ? valueLength : size_t{0}}, wideValue)) continue;
+    map.emplace(std::move(wideKey), std::move(wideValue));
+  }
+}
+
 void tDNSSDResolver::deliverInstance(tRecord& record) {
   try {
-    _map.clear();
-    const auto* bytes = reinterpret_cast<const u8*>(record.txt.data());
-    const auto length = static_cast<u16>(record.txt.size());
-    const u16 count = TXTRecordGetCount(length, bytes);
-    for (u16 index = 0; index < count; ++index) {
-      char key[256];
-      u8 valueLength = 0;
-      const void* value = nullptr;
-      if (TXTRecordGetItemAtIndex(length, bytes, index, sizeof key, key, &valueLength, &value) !=
-          kDNSServiceErr_NoError) {
-        continue;
-      }
-      std::u16string wideKey;
-      std::u16string wideValue;
-      tStatus2 keyStatus;
-      narrowToWideString(key, wideKey, keyStatus);
-      if (keyStatus.failed()) continue;
-      if (!readUtf8({static_cast<const char*>(value), value != nullptr ? valueLength : size_t{0}}, wideValue)) continue;
-      _map.emplace(std::move(wideKey), std::move(wideValue));
-    }
+    readTXTItems(record.txt, _map);
     std::string_view host = record.host;
     host = host.substr(0, std::min(host.find('.'), kHostnameLimit));
     _map.emplace(u"Hostname", ascii(host));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/operation.h"
@@ -23,6 +24,11 @@ struct tLessNoCase {
 };
 // One resolved instance: its TXT items, then "Hostname", "IPAddr" and "QZPort" where the record lacks them.
 using tTXTRecordMap = std::map<std::u16string, std::u16string, tLessNoCase>;
+
+// Replaces the map's items with those of a TXT record of at most 65535 bytes, as DNS-SD hands it over: keys in the
+// machine's code page, values in UTF-8 of one to three bytes a character. An item that does not convert is left out.
+// Running out of memory throws std::bad_alloc.
+void readTXTItems(std::string_view txt, tTXTRecordMap& map);
 
 // The status that a DNS-SD result stands for.
 i32 statusFromDNSSDResult(DNSServiceErrorType result);

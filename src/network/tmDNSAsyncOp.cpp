@@ -2,6 +2,7 @@
 
 #include <qzplatform/text.h>
 
+#include "foundation/pvx/numberText.h"
 #include "network/nLightBravl.h"
 #include "network/tBravlDiscoveryAsyncOp.h"
 #include "network/timeouts.h"
@@ -16,27 +17,16 @@ const std::u16string* find(const tTXTRecordMap& map, const std::u16string& key) 
   return found != map.end() ? &found->second : nullptr;
 }
 
-// A hexadecimal number of 32 bits: the whole text, digits only after an optional 0x.
+// A hexadecimal number as the driver's devices advertise it; a missing key reads as empty text, and so as 0. False
+// for a number beyond 32 bits, which names none of the driver's devices.
 bool readHex(const std::u16string* text, u32& value) {
-  if (text == nullptr) {
-    value = 0;
+  try {
+    value = static_cast<u32>(
+        qz::pvx::StringToInteger(qz::pvx::TaskMemWString(text != nullptr ? text->c_str() : nullptr), 16));
     return true;
+  } catch (const qz::pvx::exception::UnableToConvert&) {
+    return false;
   }
-  std::u16string_view digits = *text;
-  while (!digits.empty() && digits.front() == u' ') digits.remove_prefix(1);
-  if (digits.size() >= 2 && digits[0] == u'0' && (digits[1] == u'x' || digits[1] == u'X')) digits.remove_prefix(2);
-  u64 number = 0;
-  for (const char16_t unit : digits) {
-    const int digit = unit >= u'0' && unit <= u'9'   ? unit - u'0'
-                      : unit >= u'a' && unit <= u'f' ? unit - u'a' + 10
-                      : unit >= u'A' && unit <= u'F' ? unit - u'A' + 10
-                                                     : -1;
-    if (digit < 0) break;
-    number = number * 16 + static_cast<u64>(digit);
-    if (number > 0xFFFFFFFFu) return false;
-  }
-  value = static_cast<u32>(number);
-  return true;
 }
 
 }  // namespace
@@ -135,13 +125,12 @@ void tmDNSAsyncOpImpl::onInstanceResolved(const tTXTRecordMap& map) {
   if (_own.failed()) return;
   const std::u16string* deviceClass = find(map, u"DevClass");
   if (deviceClass == nullptr || !nQZPlatform::equalIgnoringCase(*deviceClass, kDriverDeviceClass)) return;
-  u32 serial = 0;
-  u32 product = 0;
-  // An instance whose numbers do not fit is none of the driver's devices.
-  if (!readHex(find(map, u"SerialNo"), serial) || !readHex(find(map, u"ProdId"), product)) return;
-  if (_configured.contains(product, 0, serial) != 0) return;
   const std::u16string* advertised = find(map, u"IPAddr");
   guarded(_own, [&] {
+    u32 serial = 0;
+    u32 product = 0;
+    if (!readHex(find(map, u"SerialNo"), serial) || !readHex(find(map, u"ProdId"), product)) return;
+    if (_configured.contains(product, 0, serial) != 0) return;
     std::string address;
     if (advertised != nullptr) {
       for (const char16_t unit : *advertised) address += static_cast<char>(unit & 0xFF);

@@ -6,33 +6,13 @@
 #include "foundation/qztruv/tGrowableArrayWriter.h"
 #include "foundation/qztruv/tVirtualDataWriter.h"
 #include "session/tStatus2NetworkProxy.h"
+#include "support/scriptedHost.h"
 #include "support/testing.h"
 
 namespace nQZTest {
 namespace {
 
 using nQZORVEX100::tStatus2NetworkProxy;
-
-// A host that answers every request as it is told.
-class tScriptedHost final : public nQZPlatform::tHostClient {
- public:
-  tScriptedHost(i32 transport, i32 code, std::vector<u8> reply, std::vector<u8> status)
-      : _transport(transport), _code(code), _reply(std::move(reply)), _status(std::move(status)) {}
-
-  i32 listen(u32, u32, const std::vector<u8>&, std::vector<u8>& reply, i32& code, std::vector<u8>& status) override {
-    reply = _reply;
-    code = _code;
-    status = _status;
-    return _transport;
-  }
-  i32 version(u32&) override { return _transport; }
-
- private:
-  i32 _transport;
-  i32 _code;
-  std::vector<u8> _reply;
-  std::vector<u8> _status;
-};
 
 tStatus2NetworkProxy proxyOf(i32 transport, i32 code, std::vector<u8> reply, std::vector<u8> status = {}) {
   return tStatus2NetworkProxy(std::make_unique<tScriptedHost>(transport, code, std::move(reply), std::move(status)));
@@ -85,6 +65,9 @@ TEST(StatusNetworkProxy, GivesTheHostsStatusWithItsOriginElseItsBareCode) {
   EXPECT_EQ(originOf(described), "-223808 tDeviceConfiguration:705");
   EXPECT_EQ(described.component(), "qzorvexu");
   ASSERT_NE(described.description(), nullptr);
+  const auto* item = described.description()->findReportItem<nQZWELM100::tWStringReportable>(177);
+  ASSERT_NE(item, nullptr) << "the host's report items come with its status";
+  EXPECT_EQ(item->getValues(), std::vector<std::u16string>{u"Dev1"});
 
   tStatus2 bare;
   proxyOf(0, -50401, {}).invoke(nullptr, 0, nullptr, 0, size, 2, 0, bare);
