@@ -1,4 +1,5 @@
 // Finding devices on the network, as a caller does it: through a session's network configuration and its tokens.
+#include <qzorvex/tDeviceConfiguration.h>
 #include <qzorvex/tINIString.h>
 #include <qzorvex/tNetworkConfiguration.h>
 #include <qzorvex/tTrelConfiguration.h>
@@ -16,6 +17,7 @@ using nQZORVEX100::kAsyncOpFinished;
 using nQZORVEX100::kAsyncOpResultReady;
 using nQZORVEX100::tAsyncOpToken;
 using nQZORVEX100::tINIString;
+using nQZORVEX100::tName;
 using nQZORVEX100::tNetworkConfiguration;
 
 std::map<std::string, std::string> device(const std::string& address, u32 serial) {
@@ -116,6 +118,35 @@ TEST(UDPDiscovery, ABadDeviceCostsNothingButItsOwnAnswer) {
   EXPECT_EQ(status.code(), 0);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(deviceItem(*records.front(), "kAttributeIDDevDevSerialNum"), "5");
+}
+
+TEST(UDPDiscovery, LeavesOutTheDevicesThatTheSessionHoldsWhenAsked) {
+  const tTestDevice configured(device("10.77.0.14", 0x14));
+  const tTestDevice other(device("10.77.0.15", 0x15));
+  auto session = openLocal();
+  auto& network = session->getNetworkConfiguration();
+  tStatus2 status;
+  // Only a present device is left out, as the device loader makes one that it has seen.
+  const _GUID held = network.createNetworkedDevice(0x7301, tName(u"lumio-20"), tName(u""), tName(u"10.77.0.14"),
+                                                   tName(u"held"), 77, 0x14, status);
+  session->getDeviceConfiguration().setDevicePresentState(held, 1, status);
+  ASSERT_EQ(status.code(), 0);
+
+  const struct {
+    std::string hostname;
+    u32 excludeConfigured;
+    std::set<std::string> serials;
+  } cases[] = {{"", 1, {"21"}}, {"", 0, {"20", "21"}}, {"10.77.0.14", 1, {}}, {"10.77.0.14", 0, {"20"}}};
+  for (const auto& c : cases) {
+    const tAsyncOpToken token = network.discoverDevice(c.hostname, 2.0, c.excludeConfigured, status);
+    std::set<std::string> serials;
+    for (const auto& record : collect(network, token)) {
+      serials.insert(deviceItem(*record, "kAttributeIDDevDevSerialNum"));
+    }
+    network.destroyAsyncOp(token, status);
+    EXPECT_EQ(status.code(), 0) << c.hostname << " " << c.excludeConfigured;
+    EXPECT_EQ(serials, c.serials) << c.hostname << " " << c.excludeConfigured;
+  }
 }
 
 TEST(UDPDiscovery, ASilentNamedHostEndsInATimeOut) {
