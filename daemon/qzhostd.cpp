@@ -4,7 +4,11 @@
 // SIGINT.
 #include <qzorvex/tRemoteORVEXListener.h>
 #include <qzorvex/zentriVersion.h>
+#include <qzplatform/deviceTree.h>
+#include <qzplatform/iNetworkVersion.h>
 #include <qzplatform/remoteHost.h>
+#include <qzplatform/storeModule.h>
+#include <qzplatform/traceLine.h>
 
 #include <csignal>
 #include <cstdio>
@@ -40,6 +44,61 @@ class tListener {
  private:
   std::mutex _lock;
   std::unique_ptr<nQZORVEX100::tRemoteORVEXListener> _listener;
+};
+
+// The version service answers with the class that the library registers for it, made on the first question.
+class tVersion {
+ public:
+  ~tVersion() {
+    i32 dropped = 0;
+    if (_object != nullptr) _class->deleteInstance(_object, dropped);
+  }
+
+  u32 code() {
+    std::lock_guard lock(_lock);
+    i32 status = 0;
+    if (_version == nullptr) {
+      _class = nQZQOB100::tClass::forName(nQZORVEX100::kNetworkVersionClassName, status);
+      if (_class != nullptr) _object = _class->newInstance(status);
+      _version = nQZQOB100::cast<nQZLUMRPCServer100::iNetworkVersion>(_object, status);
+    }
+    nQZPlatform::tKPVersion version;
+    if (_version != nullptr) _version->getCurrentVersion(version, status);
+    return version.packed();
+  }
+
+ private:
+  std::mutex _lock;
+  const nQZQOB100::tClass* _class = nullptr;
+  nQZQOB100::tObject* _object = nullptr;
+  nQZLUMRPCServer100::iNetworkVersion* _version = nullptr;
+};
+
+// Blocks that clients post on this host's configuration go to the receivers of this process, the device loader among
+// them, as a local poster's do once its changes are committed. The loader starts with the first use of the device
+// tree, and it must be there to take the block.
+class tPoster {
+ public:
+  void post(u32 flags, const _GUID& receiver, const std::vector<u8>& bytes) {
+    std::lock_guard lock(_lock);
+    nQZPlatform::iDeviceTree::getDeviceTree();
+    HRESULT result = _extension ? S_OK : open();
+    if (result >= 0) result = _extension->post(flags, receiver, static_cast<u32>(bytes.size()), bytes.data());
+    if (result < 0) nQZPlatform::traceLine("qzhostd", "a posted block was not handed over: " + std::to_string(result));
+  }
+
+ private:
+  HRESULT open() {
+    nQZPlatform::tRef<IksvStorageServices> services;
+    HRESULT result = nQZPlatform::openStorage(u"", _configuration);
+    if (result >= 0) result = _configuration.queryInterface(services);
+    if (result >= 0) result = services.queryInterface(_extension);
+    return result;
+  }
+
+  std::mutex _lock;
+  nQZPlatform::tRef<IksvConfiguration> _configuration;
+  nQZPlatform::tRef<IksvStorageExtension> _extension;
 };
 
 int fail(const std::string& why) {
@@ -84,7 +143,12 @@ int main(int argc, char** argv) {
                                 i32& code, std::vector<u8>& status) {
     listener.serve(operation, argument, request, reply, code, status);
   };
-  services.version = [] { return getZentriVersionCode(); };
+  tVersion version;
+  services.version = [&version] { return version.code(); };
+  tPoster poster;
+  services.post = [&poster](u32 flags, const _GUID& receiver, const std::vector<u8>& bytes) {
+    poster.post(flags, receiver, bytes);
+  };
 
   std::string problem;
   auto server = nQZPlatform::startHostServer(address, services, problem);

@@ -32,11 +32,11 @@ class QZ_EXPORT tKVORConfiguration {
   // Deletes the chassis with its modules, placeholders and what they own: each module's accessories are disconnected,
   // the links of its ports to other devices' ports are cleared on those devices, and it goes with its sensor records.
   // The node of an offline chassis is taken out of the device tree, while the device loader is not busy when
-  // `waitForLoader` is not 0. kErrorNotFound for a GUID that names no compact chassis, in place of whatever the status
-  // held, a warning or error included.
+  // `waitForLoader` is not 0. kErrorNotFound for a GUID that names no compact chassis, in place of a warning that the
+  // status held.
   void removeKVORChassis(const _GUID& chassis, u32 waitForLoader, tStatus2& status);
   void removeKVORChassis(const _GUID& chassis, tStatus2& status);
-  // Replaces the output with every compact chassis, in order of creation.
+  // Appends every compact chassis, in order of creation.
   void getSavedKVORChassis(std::vector<_GUID>& chassis, tStatus2& status);
   // "kVOR" and the smallest number from 1 that no compact chassis's identifier takes. Nothing is reserved.
   void getNextAvailableKVORChassisName(tName& name, tStatus2& status);

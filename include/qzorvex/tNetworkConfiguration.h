@@ -106,9 +106,10 @@ class QZ_EXPORT tNetworkConfiguration {
   void setSleeveSerial(const _GUID& device, u32 serial, tStatus2& status);
   // Adds the settings objects that the device lacks.
   void createHLCaps(const _GUID& device, tStatus2& status);
-  // Adds a present networked device of the product with its settings and gives its GUID, also when a later step
-  // failed. An identifier that is taken or not valid gives way to the next free default name. kErrorNoProductNumber
-  // for product 0 and kErrorUnknownProduct for a product that no class has, both described by the device's address.
+  // Adds a networked device of the product with its settings and gives its GUID, also when a later step failed. It is
+  // present once the device loader has seen its node. An identifier that is taken or not valid gives way to the next
+  // free default name. kErrorNoProductNumber for product 0 and kErrorUnknownProduct for a product that no class has,
+  // both described by the device's address.
   _GUID createNetworkedDevice(u32 productNumber, const tName& hostname, const tName& wirelessIP,
                               const tName& ethernetIP, const tName& identifier, u32 sleeveSerial, u32 moduleSerial,
                               tStatus2& status);

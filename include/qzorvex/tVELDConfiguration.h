@@ -10,8 +10,11 @@
 // where a member says otherwise.
 //
 // Every member works on the session's current storage and does nothing when the status already holds an error (a
-// result is then 0 and an output is left alone). A missing object is kErrorObjectMissing unless a member says
-// otherwise. Nothing that a member made before a failure is taken back: reverting the session drops it.
+// result is then 0 and an output is left alone). A chassis configuration that is not there gives kErrorNotFound, in
+// place of a warning that the status held; the store's kErrorObjectMissing comes instead from the members that add a
+// module, put a device into a slot or set or read a slot's digitizer or cabled device, from the type name, the PXI
+// flag, the offline test, the offsets, the chassis flags and validation, and for any other object that is missing.
+// Nothing that a member made before a failure is taken back: reverting the session drops it.
 #pragma once
 
 #include <qzorvex/common.h>
@@ -55,7 +58,8 @@ class QZ_EXPORT tVELDConfiguration {
   // next free ID. An offline chassis, and every slot object made for it later, is a phantom.
   void createChassis(const _GUID& chassisClass, _GUID& configuration, tStatus2& status);
   void createChassis(const _GUID& chassisClass, u32 offline, _GUID& configuration, tStatus2& status);
-  // The same, giving the ID as well. The ID is emptied first, also on a failure.
+  // The same, giving the ID as well. Once the chassis product is made, the ID is emptied before it is set, also when
+  // making the slots failed.
   void createChassisImpl(const _GUID& chassisClass, u32 offline, _GUID& configuration, tName& chassisID,
                          tStatus2& status);
   // Address, ID and communicator (the null GUID for none); the display name becomes the model's and the ID. An
@@ -96,8 +100,9 @@ class QZ_EXPORT tVELDConfiguration {
   u32 isOfflineVELDChassis(const _GUID& configuration, tStatus2& status);
   // Makes the device-tree nodes of the chassis and of its modules that have none of their own, simulated for an
   // offline chassis. In process, a thread of this process replaces the nodes and the call returns once it has started;
-  // otherwise (the form without the flag) the device loader of the storage's host is asked to make them once the
-  // session's changes are saved, and the call does not wait for it. No such chassis: kErrorNotFound.
+  // that needs a session on this computer's own configuration, else kErrorNotApplicable. Otherwise (the form without
+  // the flag) the device loader of the storage's host is asked to make them once the session's changes are saved, and
+  // the call does not wait for it. No such chassis: kErrorNotFound.
   void createVELDBexObjects(const _GUID& configuration, tStatus2& status);
   void createVELDBexObjects(const _GUID& configuration, u32 inProcess, tStatus2& status);
   // "VD", or "__tpVD" for a temporary phantom chassis, and the smallest number from 1 that no chassis ID takes.

@@ -21,6 +21,10 @@ QZ_EXPORT const char16_t* getZentriVersionString(void);
 
 namespace nQZORVEX100 {
 
+// The class of nQZLUMRPCServer100::iNetworkVersion that answers other hosts with this computer's version and the
+// driver's name, "QZ-Zentri Device Driver". The library registers it while it is loaded.
+inline constexpr char kNetworkVersionClassName[] = "nQZORVEX100::tNetworkVersionZentri";
+
 // This computer's version for an empty host or "127.0.0.1", else that of the host's daemon; 0 when the host did not
 // answer, with its code (kErrorRemoteUnreachable when it was not reached) in the status.
 QZ_EXPORT u32 getZentriVersionCode(const std::u16string& host, tStatus2& status);

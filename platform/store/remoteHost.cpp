@@ -1,3 +1,4 @@
+#include <qzplatform/iNetworkVersion.h>
 #include <qzplatform/immortal.h>
 #include <qzplatform/module.h>
 #include <qzplatform/remoteHost.h>
@@ -38,3 +39,19 @@ std::unique_ptr<tHostClient> connectToHost(std::string_view host, std::string& p
 }
 
 }  // namespace nQZPlatform
+
+namespace nQZLUMRPCServer100 {
+
+const nQZQOB100::tClass& iNetworkVersion::staticGetClass() {
+  // Casts may come from threads that outlive main(), so the class stays.
+  static const nQZPlatform::tImmortal<nQZQOB100::tClass> registered(
+      "nQZLUMRPCServer100::iNetworkVersion", nQZQOB100::abstractClassCreate, nQZQOB100::abstractClassDelete);
+  return *registered;
+}
+
+namespace {
+// Registers the interface while the platform is loaded.
+[[maybe_unused]] const nQZQOB100::tClass& kNetworkVersionClass = iNetworkVersion::staticGetClass();
+}  // namespace
+
+}  // namespace nQZLUMRPCServer100

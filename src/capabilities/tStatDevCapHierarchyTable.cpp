@@ -33,8 +33,11 @@ bool sameName(const fs::path& a, const fs::path& b) {
   return nQZHOVA100::compareCaseInsensitive(a.u16string(), b.u16string()) == 0;
 }
 
-bool contains(const std::vector<fs::path>& names, const fs::path& name) {
-  return std::any_of(names.begin(), names.end(), [&](const fs::path& other) { return sameName(other, name); });
+// The listed name that is the same as this one without regard to case, or null.
+const fs::path* findName(const std::vector<fs::path>& names, const fs::path& name) {
+  const auto found =
+      std::find_if(names.begin(), names.end(), [&](const fs::path& other) { return sameName(other, name); });
+  return found != names.end() ? &*found : nullptr;
 }
 
 // The names of the capability files in the folder, in the order of their names. None when the folder is missing.
@@ -77,15 +80,17 @@ void tStatDevCapHierarchyTable::tData::loadFolder(const fs::path& folder, const 
   if (status.failed()) return;
 
   for (const fs::path& name : names) {
-    if (contains(loaded, name)) continue;
+    if (findName(loaded, name) != nullptr) continue;
     // One file's failure is its own: the others still load.
     tStatus2 fileStatus;
     loadFile(folder / name, fileStatus);
     if (fileStatus.ok()) {
       loaded.push_back(name);
-    } else if (fileStatus.code() == kErrorOldCapabilityFile && contains(fallbackNames, name)) {
+    } else if (const fs::path* namesake = findName(fallbackNames, name);
+               fileStatus.code() == kErrorOldCapabilityFile && namesake != nullptr) {
+      // The namesake is opened under its own spelling, since the file system minds the case that names ignore.
       tStatus2 fallbackStatus;
-      loadFile(fallback / name, fallbackStatus);
+      loadFile(fallback / *namesake, fallbackStatus);
       if (fallbackStatus.ok()) loaded.push_back(name);
     }
   }

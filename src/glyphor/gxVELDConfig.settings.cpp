@@ -334,12 +334,12 @@ void gxVerifyChassisConfiguration(tConfigHandle session, const char* configurati
     if (detection != call.status.code()) call.status.setCode(detection);
     // A warning, of the caller's or of the detection, ends the comparison as an error does.
     if (call.status.code() != 0) return;
+    // A module ID that cannot be read counts as 0, and its failure is the caller's.
     *allMatch = 1;
     for (u32 slot = 0; slot < count; ++slot) {
       u32 moduleID = 0;
-      tStatus2 reading = call.status;
-      veld(call).getModuleID(chassis, slot, moduleID, reading);
-      configured[slot] = reading.ok() ? moduleID : 0;
+      veld(call).getModuleID(chassis, slot, moduleID, call.status);
+      configured[slot] = call.status.ok() ? moduleID : 0;
       if (configured[slot] != detected[slot]) *allMatch = 0;
     }
   });

@@ -70,14 +70,6 @@ IksvObjectEZPtr openChassisToRemove(const IksvStorageEZPtr& storage, const _GUID
   return {};
 }
 
-// Device-tree nodes are this computer's: a session that configures another host's devices, or an offline
-// configuration, has no business with them.
-bool addressesThisComputer(const tTrelConfigurationImpl& session, tStatus2& status) {
-  if (session.currentStorage().raw() != session.primaryStorage().raw()) return false;
-  const std::optional<tName> target = session.getTargetHostname(tStorageMode::kCurrent);
-  return target && isLocalHost(target->exact(), status) != 0;
-}
-
 void removeNode(const _GUID& device, u32 waitForLoader, tStatus2& status) {
   const tDeviceRef node = tBexDeviceCreator::getDeviceNodeByGuid(device, status);
   if (node == nullptr) return;
@@ -182,6 +174,7 @@ void tKVORConfiguration::removeKVORChassis(const _GUID& chassis, tStatus2& statu
 }
 
 void tKVORConfiguration::removeKVORChassis(const _GUID& chassis, u32 waitForLoader, tStatus2& status) {
+  if (status.failed()) return;
   const IksvStorageEZPtr storage = _session->currentStorage();
   const IksvObjectEZPtr object = openChassisToRemove(storage, chassis, status);
   guarded(status, [&] {
@@ -193,7 +186,11 @@ void tKVORConfiguration::removeKVORChassis(const _GUID& chassis, u32 waitForLoad
 }
 
 void tKVORConfiguration::getSavedKVORChassis(std::vector<_GUID>& chassis, tStatus2& status) {
-  kUnit.guarded(status, 292, [&] { runQuery(_session->currentStorage(), kKVORChassisCLSID, {}, chassis, status); });
+  kUnit.guarded(status, 292, [&] {
+    std::vector<_GUID> found;
+    runQuery(_session->currentStorage(), kKVORChassisCLSID, {}, found, status);
+    chassis.insert(chassis.end(), found.begin(), found.end());
+  });
 }
 
 void tKVORConfiguration::getNextAvailableKVORChassisName(tName& name, tStatus2& status) {
@@ -317,7 +314,7 @@ void tKVORConfiguration::getKVORChassisGUIDFromKVORModule(const _GUID& module, _
 void tKVORConfiguration::createAndInsertKVORChassisBEXDevObject(const _GUID& chassisClass, u32 simulated, u32& handle,
                                                                 tStatus2& status) {
   guarded(status, [&] {
-    if (!addressesThisComputer(*_session, status)) return kUnit.raise(status, kErrorNotApplicable);
+    if (!_session->addressesThisComputer(status)) return kUnit.raise(status, kErrorNotApplicable);
     const IksvObjectEZPtr classObject = _session->currentStorage().openClass(chassisClass, status);
     tBexDeviceCreator::createKVORChassisNode(classObject, simulated, handle, status);
   });
@@ -326,7 +323,7 @@ void tKVORConfiguration::createAndInsertKVORChassisBEXDevObject(const _GUID& cha
 void tKVORConfiguration::createAndInsertKVORModuleBEXDevObject(const _GUID& moduleClass, u32 slot, u32 chassisHandle,
                                                                u32& handle, tStatus2& status) {
   guarded(status, [&] {
-    if (!addressesThisComputer(*_session, status)) return kUnit.raise(status, kErrorNotApplicable);
+    if (!_session->addressesThisComputer(status)) return kUnit.raise(status, kErrorNotApplicable);
     const IksvObjectEZPtr classObject = _session->currentStorage().openClass(moduleClass, status);
     tBexDeviceCreator::createKVORModuleNode(classObject, slot, chassisHandle, handle, status);
   });

@@ -230,9 +230,9 @@ void nLightBravl::parseResults(std::string_view reply, std::vector<tPropertyBag>
     XML_SetUserData(parser.get(), &context);
     XML_SetElementHandler(parser.get(), onStartElement, onEndElement);
     XML_SetCharacterDataHandler(parser.get(), onCharacterData);
-    if (XML_Parse(parser.get(), reply.data(), static_cast<int>(reply.size()), 1) == XML_STATUS_ERROR &&
-        context.status.ok()) {
-      return kUnit.raise(status, kErrorUnusableReply, 349);
+    // A document that the parser rejects is reported as such, even when a handler had already found a fault.
+    if (XML_Parse(parser.get(), reply.data(), static_cast<int>(reply.size()), 1) == XML_STATUS_ERROR) {
+      kUnit.raise(status, kErrorUnusableReply, 349);
     }
     status.merge(context.status);
     if (status.ok() && bags.empty()) kUnit.raise(status, kErrorUnusableReply, 356);

@@ -88,11 +88,21 @@ std::unique_ptr<tINIString> tBravlDiscoveryAsyncOpImpl::getResult(tStatus2& stat
       return nullptr;
     }
     auto record = std::make_unique<tINIString>(status);
-    const tInterfaceAddresses addresses = findInterfaceAddresses(_device, _interfaces);
-    if (addresses.ethernet != nullptr) putText(*record, nKey::kEthernetIP, addresses.ethernet, 106, status);
-    if (addresses.wireless != nullptr) {
-      putText(*record, nKey::kWirelessIP, addresses.wireless, 106, status);
-      putText(*record, nKey::kWirelessMAC, addresses.wirelessMAC, 106, status);
+    // Every interface that qualifies is written in reply order, so the last one stands; one that lacks the text
+    // to write makes the record unusable.
+    const std::u16string& ethernetInterface = *_device.text(nBravlTag::kEthernetInterface);
+    for (const auto& bag : _interfaces) {
+      const std::u16string* identifier = bag.text(nBravlTag::kInterfaceIdentifier);
+      if (identifier != nullptr && *identifier == ethernetInterface) {
+        putText(*record, nKey::kEthernetIP, bag.text(nBravlTag::kInterfaceAddress), 106, status);
+      }
+    }
+    for (const auto& bag : _interfaces) {
+      const u32* kind = bag.number(nBravlTag::kInterfaceKind);
+      if (kind != nullptr && *kind == kWirelessInterfaceKind) {
+        putText(*record, nKey::kWirelessIP, bag.text(nBravlTag::kInterfaceAddress), 106, status);
+        putText(*record, nKey::kWirelessMAC, bag.text(nBravlTag::kInterfaceMAC), 106, status);
+      }
     }
     putText(*record, nKey::kProductDisplayName, _device.text(nBravlTag::kProductDisplayName), 106, status);
     putText(*record, nKey::kEthernetMAC, _device.text(nBravlTag::kEthernetMAC), 106, status);

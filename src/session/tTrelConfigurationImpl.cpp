@@ -157,6 +157,11 @@ std::optional<tName> tTrelConfigurationImpl::getTargetHostname(tStorageMode mode
   return _secondaryRetriever->computingDeviceHostname();
 }
 
+bool tTrelConfigurationImpl::addressesThisComputer(tStatus2& status) const {
+  const std::optional<tName> target = getTargetHostname(tStorageMode::kCurrent);
+  return target && isLocalHost(target->exact(), status) != 0 && status.ok();
+}
+
 tName tTrelConfigurationImpl::cacheHostname() const {
   // An offline session without a target works on its offline storage, which the session's own host names.
   return getTargetHostname(tStorageMode::kCurrent).value_or(_hostname);

@@ -85,6 +85,10 @@ class tTrelConfigurationImpl {
   // (none is named, or it could not be opened) addresses no host: it has no target, and gives nullopt. Its current
   // storage is then the offline storage itself.
   std::optional<tName> getTargetHostname(tStorageMode mode) const;
+  // Whether the current storage is this computer's own configuration, whose devices the device tree of this process
+  // and its loader serve: not for another host's configuration or a target, nor for an offline storage that has no
+  // computing device here.
+  bool addressesThisComputer(tStatus2& status) const;
 
   // The session's asynchronous operations.
   tAsyncTokenManager& operations() const { return *_operations; }

@@ -123,8 +123,9 @@ void tTrelConfigurationImpl::remoteDestroyProductInstance(const _GUID& device, u
 u32 tTrelConfigurationImpl::remoteDeviceResources(const _GUID& device, u32 kind, std::vector<u32>& values,
                                                   tStatus2& status) {
   connectRemoteListener(status);
+  std::vector<u32> reply;
+  kUnit.guarded(status, 1239, [&] { reply.resize(kRemoteResourcesCapacity / sizeof(u32)); });
   if (!status.ok()) return 0;
-  std::vector<u32> reply(kRemoteResourcesCapacity / sizeof(u32));
   tStatus2 local = status;
   u32 size = 0;
   // A connection that broke is made anew once.

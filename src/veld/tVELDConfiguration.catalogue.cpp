@@ -43,13 +43,14 @@ struct tModelKind {
   tModelCache& (*cache)();
   bool modules;
   u32 tableLine;
+  u32 cacheLine;
   u32 listLine;
   u32 noTableLine;
   u32 noModelLine;
 };
 
-constexpr tModelKind kChassisModels{kVELDChassisCLSID, chassisModels, false, 536, 552, 646, 655};
-constexpr tModelKind kModuleModels{kVELDModuleCLSID, moduleModels, true, 609, 624, 672, 681};
+constexpr tModelKind kChassisModels{kVELDChassisCLSID, chassisModels, false, 536, 538, 552, 646, 655};
+constexpr tModelKind kModuleModels{kVELDModuleCLSID, moduleModels, true, 609, 609, 624, 672, 681};
 
 // Whether a module model may be offered where the session's devices live: everywhere on this computer, and on
 // another host only when its class says so.
@@ -109,7 +110,7 @@ const tModelTable* modelsFor(const tTrelConfigurationImpl& session, const tModel
   if (names != nullptr)
     kUnit.guarded(status, kind.listLine, [&] { names->insert(names->end(), found.begin(), found.end()); });
   if (!status.ok()) return nullptr;
-  return kUnit.guarded(status, kind.tableLine, [&]() -> const tModelTable* {
+  return kUnit.guarded(status, kind.cacheLine, [&]() -> const tModelTable* {
     return &cache.insert_or_assign(url, std::move(models)).first->second;
   });
 }

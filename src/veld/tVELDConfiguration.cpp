@@ -193,10 +193,7 @@ void tVELDConfiguration::removeChassis(const _GUID& configuration, tStatus2& sta
     chassis.set(kChassisAttribute, IksvObjectEZPtr(), status);
     setObjectListAttribute(chassis, kParentsAttribute, {}, status);
     setObjectListAttribute(chassis, kChildrenAttribute, {}, status);
-    // A communicator that was set and then cleared is a placeholder of its own.
-    const IksvObjectEZPtr communicator = chassis.get(kCommunicatorAttribute, status);
     chassis.set(kCommunicatorAttribute, IksvObjectEZPtr(), status);
-    if (tSlotList::isPlaceholder(communicator, status)) storage.destroy(communicator.guid(status), status);
     storage.destroy(configuration, status);
   });
 }
@@ -295,7 +292,7 @@ void tVELDConfiguration::getChassisConfigurationGUIDFromModule(const _GUID& modu
 
 void tVELDConfiguration::setChassisCommunicator(const _GUID& configuration, const _GUID& device, tStatus2& status) {
   guarded(status, [&] {
-    const IksvObjectEZPtr chassis = openObject(*_session, configuration, status);
+    const IksvObjectEZPtr chassis = openChassis(*_session, configuration, __LINE__, status);
     const IksvObjectEZPtr communicator =
         device == kNullGUID ? IksvObjectEZPtr() : _session->currentStorage().open(device, status);
     chassis.set(kCommunicatorAttribute, communicator, status);
@@ -305,7 +302,7 @@ void tVELDConfiguration::setChassisCommunicator(const _GUID& configuration, cons
 void tVELDConfiguration::getChassisCommunicator(const _GUID& configuration, _GUID& device, tStatus2& status) {
   guarded(status, [&] {
     const IksvObjectEZPtr communicator =
-        openObject(*_session, configuration, status).get(kCommunicatorAttribute, status);
+        openChassis(*_session, configuration, __LINE__, status).get(kCommunicatorAttribute, status);
     if (tSlotList::isPlaceholder(communicator, status)) return;
     communicator.copyGUIDTo(device, status);
   });
@@ -353,6 +350,8 @@ void tVELDConfiguration::createVELDBexObjects(const _GUID& configuration, u32 in
     if (inProcess == 0) {
       return postPLOVCommand(_session->currentStorage(), kPLOVCommandVELDChassis, configuration, status);
     }
+    // The nodes made here are this computer's, whose loader knows only this computer's configuration.
+    if (!_session->addressesThisComputer(status)) return kUnit.raise(status, kErrorNotApplicable);
     const u32 offline = isOfflineVELDChassis(configuration, status);
     tBexDeviceCreator::createVELDChassisNodes(chassis, offline, status);
   });

@@ -70,10 +70,10 @@ class tSharedFolder : public testing::Environment {
     }
     writeFile(caps / "garbage.sdc", "this is no shared object");
 
-    // Replaced by its namesake in Compat/ at once.
+    // Replaced by its namesake in Compat/ at once, though the namesake is spelt in other letters.
     fs::copy_file(modules / "without_file_attribute.sdc", caps / "old.sdc");
-    fs::copy_file(source / "compat-old.toml", compat / "old.toml");
-    fs::copy_file(capabilityFile, compat / "old.sdc");
+    fs::copy_file(source / "compat-old.toml", compat / "Old.toml");
+    fs::copy_file(capabilityFile, compat / "Old.sdc");
     // Not replaced; its namesake in Compat/ comes only with the other files there.
     fs::copy_file(modules / "without_all_classes.sdc", caps / "broken.sdc");
     writeFile(compat / "broken.toml",

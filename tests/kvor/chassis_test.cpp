@@ -1,5 +1,6 @@
 // Compact chassis as a caller fills them: chassis, their slots and modules, the models, what goes when something is
 // removed, and the nodes of simulated ones.
+#include <qzorvex/tBexDeviceCreator.h>
 #include <qzorvex/tKVORConfiguration.h>
 
 #include "device/deviceFixture.h"
@@ -7,6 +8,7 @@
 namespace nQZTest {
 namespace {
 
+using nQZORVEX100::tBexDeviceCreator;
 using nQZORVEX100::tKVORConfiguration;
 using testing::ElementsAre;
 
@@ -98,9 +100,9 @@ TEST_F(KVOR, ANewChassisHasAPlaceholderInEachSlot) {
             "-223815 tKVORConfiguration:415");
   EXPECT_EQ(beyond, kNowhere);
 
-  std::vector<_GUID> saved;
+  std::vector<_GUID> saved{kNowhere};
   kvor().getSavedKVORChassis(saved, status);
-  EXPECT_THAT(saved, ElementsAre(chassis));
+  EXPECT_THAT(saved, ElementsAre(kNowhere, chassis));
   tName name;
   kvor().getNextAvailableKVORChassisName(name, status);
   EXPECT_EQ(name.exact(), u"kVOR1");
@@ -229,15 +231,23 @@ TEST_F(KVOR, OnlyACompactChassisIsRemoved) {
   const _GUID device = makeDevice(*session, kKetra16, u"Dev1");
   const _GUID chassis = makeChassis();
   const _GUID module = addModule(chassis, kKVORAI4, 0);
+  // A warning gives way; an error that the caller holds makes the call do nothing.
   const struct {
     _GUID chassis;
     i32 before;
-  } cases[] = {{device, 0}, {kNowhere, 0}, {kNowhere, 200}, {kNowhere, -50401}, {module, 0}, {slotsOf(chassis)[1], 0}};
+    const char* outcome;
+  } cases[] = {{device, 0, "-223807 tKVORConfiguration:106"},
+               {kNowhere, 0, "-223807 tKVORConfiguration:106"},
+               {kNowhere, 200, "-223807 tKVORConfiguration:106"},
+               {kNowhere, -50401, "-50401"},
+               {device, -50401, "-50401"},
+               {module, 0, "-223807 tKVORConfiguration:106"},
+               {slotsOf(chassis)[1], 0, "-223807 tKVORConfiguration:106"}};
   for (const auto& c : cases) {
     tStatus2 removing;
     removing.setCode(c.before);
     kvor().removeKVORChassis(c.chassis, removing);
-    EXPECT_EQ(originOf(removing), "-223807 tKVORConfiguration:106");
+    EXPECT_EQ(originOf(removing), c.outcome);
   }
   EXPECT_TRUE(exists(device));
   EXPECT_TRUE(exists(module));
@@ -292,14 +302,32 @@ TEST_F(KVOR, TemporaryPhantomChassisGoWithTheirModules) {
 }
 
 TEST(KVORNodes, GoOnlyIntoThisComputersConfiguration) {
-  const tSession offline = openOffline();
-  tKVORConfiguration& kvor = offline->getKVORConfiguration();
-  u32 handle = 7;
-  EXPECT_THAT(outcomeOf(kvor, &tKVORConfiguration::createAndInsertKVORChassisBEXDevObject, kKVOR4, 1U, handle),
-              testing::StartsWith("-50256 tKVORConfiguration:"));
-  EXPECT_THAT(outcomeOf(kvor, &tKVORConfiguration::createAndInsertKVORModuleBEXDevObject, kKVORAI4, 0U, 1U, handle),
-              testing::StartsWith("-50256 tKVORConfiguration:"));
-  EXPECT_EQ(handle, 7U);
+  // An offline session works on this computer's configuration once its computing device is this computer.
+  const struct {
+    const char16_t* computingDevice;
+    i32 code;
+  } cases[] = {{nullptr, -50256}, {u"0.0.0.0", -50256}, {u"127.0.0.1", 0}};
+  for (const auto& c : cases) {
+    const tSession offline = openOffline();
+    tStatus2 status;
+    u32 changed = 0;
+    if (c.computingDevice != nullptr)
+      offline->setOfflineStorageComputingDeviceHostname(c.computingDevice, changed, status);
+    tKVORConfiguration& kvor = offline->getKVORConfiguration();
+    u32 chassis = 0;
+    kvor.createAndInsertKVORChassisBEXDevObject(kKVOR4, 1, chassis, status);
+    u32 module = 0;
+    kvor.createAndInsertKVORModuleBEXDevObject(kKVORAI4, 0, chassis, module, status);
+    EXPECT_EQ(status.code(), c.code) << originOf(status);
+    EXPECT_EQ(chassis != 0 && module != 0, c.code == 0);
+    tBexDeviceCreator::pingDeviceLoaderAndWait(status);
+  }
+  // The one chassis that went into the tree is made in this computer's configuration.
+  const tSession local = openLocal();
+  tStatus2 status;
+  std::vector<_GUID> saved;
+  local->getKVORConfiguration().getSavedKVORChassis(saved, status);
+  EXPECT_THAT(saved, testing::SizeIs(1));
 }
 
 }  // namespace

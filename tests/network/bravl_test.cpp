@@ -62,6 +62,27 @@ TEST(BravlReply, KeepsToItsVocabulary) {
   for (const auto& c : cases) EXPECT_EQ(parseCode(c.reply), c.code) << c.reply.size() << " " << &c - cases;
 }
 
+TEST(BravlReply, NamesTheRuleThatTheReplyBroke) {
+  const struct {
+    std::string reply;
+    u32 line;
+  } cases[] = {
+      {document("\n" + bag(kDevice)), 310},
+      {document(bag(kDevice), R"(hr="0")"), 203},
+      {utf16("<QZBravl_Results version=\"10001\">"), 349},
+      {utf16("<QZBravl_Results hr=\"0\">\n<PropertyBag>"), 349},
+      {document(""), 356},
+  };
+  for (const auto& c : cases) {
+    std::vector<tPropertyBag> bags;
+    tStatus2 status;
+    nLightBravl::parseResults(c.reply, bags, status);
+    EXPECT_EQ(status.code(), -201401) << &c - cases;
+    EXPECT_EQ(status.line(), c.line) << &c - cases;
+    EXPECT_EQ(status.file(), "nLightBravl") << &c - cases;
+  }
+}
+
 TEST(BravlReply, StoresValuesByTypeAndDropsBagsBeforeAList) {
   std::vector<tPropertyBag> bags;
   const std::string reply =

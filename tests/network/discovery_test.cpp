@@ -1,4 +1,5 @@
 // Finding devices on the network, as a caller does it: through a session's network configuration and its tokens.
+#include <qzorvex/tDeviceConfiguration.h>
 #include <qzorvex/tINIString.h>
 #include <qzorvex/tNetworkConfiguration.h>
 #include <qzorvex/tTrelConfiguration.h>
@@ -16,6 +17,7 @@ using nQZORVEX100::kAsyncOpFinished;
 using nQZORVEX100::kAsyncOpResultReady;
 using nQZORVEX100::tAsyncOpToken;
 using nQZORVEX100::tINIString;
+using nQZORVEX100::tName;
 using nQZORVEX100::tNetworkConfiguration;
 
 std::map<std::string, std::string> device(const std::string& address, u32 serial) {
@@ -118,6 +120,35 @@ TEST(UDPDiscovery, ABadDeviceCostsNothingButItsOwnAnswer) {
   EXPECT_EQ(deviceItem(*records.front(), "kAttributeIDDevDevSerialNum"), "5");
 }
 
+TEST(UDPDiscovery, LeavesOutTheDevicesThatTheSessionHoldsWhenAsked) {
+  const tTestDevice configured(device("10.77.0.14", 0x14));
+  const tTestDevice other(device("10.77.0.15", 0x15));
+  auto session = openLocal();
+  auto& network = session->getNetworkConfiguration();
+  tStatus2 status;
+  // Only a present device is left out, as the device loader makes one that it has seen.
+  const _GUID held = network.createNetworkedDevice(0x7301, tName(u"lumio-20"), tName(u""), tName(u"10.77.0.14"),
+                                                   tName(u"held"), 77, 0x14, status);
+  session->getDeviceConfiguration().setDevicePresentState(held, 1, status);
+  ASSERT_EQ(status.code(), 0);
+
+  const struct {
+    std::string hostname;
+    u32 excludeConfigured;
+    std::set<std::string> serials;
+  } cases[] = {{"", 1, {"21"}}, {"", 0, {"20", "21"}}, {"10.77.0.14", 1, {}}, {"10.77.0.14", 0, {"20"}}};
+  for (const auto& c : cases) {
+    const tAsyncOpToken token = network.discoverDevice(c.hostname, 2.0, c.excludeConfigured, status);
+    std::set<std::string> serials;
+    for (const auto& record : collect(network, token)) {
+      serials.insert(deviceItem(*record, "kAttributeIDDevDevSerialNum"));
+    }
+    network.destroyAsyncOp(token, status);
+    EXPECT_EQ(status.code(), 0) << c.hostname << " " << c.excludeConfigured;
+    EXPECT_EQ(serials, c.serials) << c.hostname << " " << c.excludeConfigured;
+  }
+}
+
 TEST(UDPDiscovery, ASilentNamedHostEndsInATimeOut) {
   auto silent = device("10.77.0.10", 0xA);
   silent["behaviour"] = text("silent");
@@ -182,6 +213,34 @@ TEST(HostDiscovery, AsksTheHostByUDPAndByItsQueryService) {
   EXPECT_EQ(deviceItem(query, "kAttributeIDDevDevSerialNum"), "6699");
   EXPECT_EQ(deviceItem(query, "kAttributeIDDevProductNum"), std::to_string(0x7301));
   EXPECT_EQ(deviceItem(query, "kAttributeIDTCPIPInternalPreferredConnection"), "15947");
+}
+
+TEST(HostDiscovery, AWirelessInterfaceWithoutItsMACMakesTheQueryRecordUnusable) {
+  auto settings = device("10.77.0.14", 0x14);
+  settings["wireless"] = text("10.77.1.14");
+  settings["wireless_mac"] = "null";
+  const tTestDevice target(settings);
+  auto session = openLocal();
+  auto& network = session->getNetworkConfiguration();
+  tStatus2 status;
+  const tAsyncOpToken token = network.discoverDeviceEx("10.77.0.14", 3.0, 0, status);
+  std::vector<std::unique_ptr<tINIString>> records;
+  std::vector<tStatus2> refusals;
+  for (auto state = network.pollAsyncOp(token, status); state != kAsyncOpFinished && status.ok();
+       state = network.pollAsyncOp(token, status)) {
+    if (state != kAsyncOpResultReady) continue;
+    tStatus2 taken;
+    auto record = network.getDiscoveredDeviceFromAsyncOpEx(token, taken);
+    if (taken.failed()) refusals.push_back(taken);
+    if (taken.ok() && record != nullptr) records.push_back(std::move(record));
+  }
+  network.destroyAsyncOp(token, status);
+  // The answer by UDP still comes through.
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(deviceItem(*records[0], "kAttributeIDDevTCPIPEthernetMAC"), "");
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_EQ(refusals[0].code(), -201401);
+  EXPECT_EQ(refusals[0].line(), 106u);
 }
 
 TEST(HostDiscovery, AHostOfAnotherClassGivesNothingAndNoError) {

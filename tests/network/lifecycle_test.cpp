@@ -1,4 +1,5 @@
 // A networked device from discovery to the store and back to the network, and the ways that a caller stops it all.
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <qzorvex/tAddressResolver.h>
 #include <qzorvex/tBexDeviceCreator.h>
@@ -7,6 +8,8 @@
 #include <qzorvex/tTrelConfiguration.h>
 #include <qzplatform/deviceTree.h>
 #include <qzplatform/ksvEZPtr.h>
+#include <qzplatform/reportables.h>
+#include <qzplatform/tStatus2Description.h>
 
 #include <chrono>
 #include <thread>
@@ -94,14 +97,21 @@ TEST(NetworkedDevice, CreatingDescribesWhatCannotBeCreated) {
     tName hostname;
     tName ethernet;
     i32 code;
-  } cases[] = {{0, tName(u"lumio"), tName(u""), kErrorNoProductNumber},
-               {0x7FFF, tName(u""), tName(u"0.0.0.0"), kErrorUnknownProduct}};
+    std::u16string describedBy;
+  } cases[] = {{0, tName(u"lumio"), tName(u""), kErrorNoProductNumber, u"lumio"},
+               {0x7FFF, tName(u""), tName(u"0.0.0.0"), kErrorUnknownProduct, u"10.0.0.6"}};
   for (const auto& c : cases) {
     tStatus2 status;
     EXPECT_EQ(
         network.createNetworkedDevice(c.product, c.hostname, tName(u"10.0.0.6"), c.ethernet, tName(u"x"), 0, 0, status),
         kNullGUID);
     EXPECT_EQ(status.code(), c.code);
+    // The device is named by its host name, else by an address that is one.
+    const auto* description = status.description();
+    ASSERT_NE(description, nullptr);
+    const auto* named = description->findReportItem<nQZWELM100::tWStringReportable>(53);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->getValues(), std::vector<std::u16string>{c.describedBy});
   }
   // A taken identifier gives way to the first free default name.
   tStatus2 status;
@@ -165,6 +175,37 @@ TEST(AddressResolver, SkipsWhatIsNoAddressAndNamesTheMismatch) {
   tAddressResolver phantom(session.get(), wrong, status);
   EXPECT_EQ(phantom.resolve(1000, status), 0u);
   EXPECT_EQ(status.code(), 0);
+}
+
+TEST(AddressResolver, SavesTheSessionOnlyWhenTheReplyChangedWhatItHolds) {
+  const tTestDevice device(lumio("10.77.0.86", "10.77.1.86"));
+  const struct {
+    std::u16string storedHostname;
+    bool saved;
+  } cases[] = {{u"lumio-80", false}, {u"LUMIO-80", false}, {u"lumio-79", true}};
+  for (const auto& c : cases) {
+    auto session = openLocal();
+    auto& network = session->getNetworkConfiguration();
+    tStatus2 status;
+    const _GUID known = network.createNetworkedDevice(0x7301, tName(c.storedHostname), tName(u"10.77.1.86"),
+                                                      tName(u"10.77.0.86"), tName(u"known"), 81, 80, status);
+    session->saveConfiguration(status);
+    const _GUID unsaved =
+        network.createNetworkedDevice(0x7301, tName(u""), tName(u""), tName(u"10.0.0.1"), tName(u"u"), 0, 0, status);
+    tAddressResolver resolver(session.get(), known, status);
+    EXPECT_EQ(resolver.resolve(3000, status), htonl(0x0A4D0056));
+    ASSERT_EQ(status.code(), 0);
+
+    // The write-back saves every pending change of the session, so the unsaved device shows whether it saved.
+    auto other = openLocal();
+    std::u16string address;
+    other->getNetworkConfiguration().getEthernetIP(unsaved, address, status);
+    EXPECT_EQ(status.ok(), c.saved) << status.code();
+    tName hostname;
+    status.clear();
+    other->getNetworkConfiguration().getHostname(known, hostname, status);
+    EXPECT_EQ(hostname, tName(c.saved ? u"lumio-80" : c.storedHostname));
+  }
 }
 
 QZ_PROCESS(RemovesTheSettings) {

@@ -1,4 +1,5 @@
 #include <qzorvex/zentriVersion.h>
+#include <qzplatform/iNetworkVersion.h>
 
 #include "network/zentriversion/readVersion.h"
 #include "support/testing.h"
@@ -32,6 +33,26 @@ TEST(ZentriVersion, ThisComputersComesFromTheInstalledRegistry) {
   EXPECT_EQ(nQZORVEX100::getZentriVersionCode(u"127.0.0.1", status), 0x0950C001u);
   EXPECT_EQ(nQZORVEX100::isZentriVersionCompatible(u"", status), 1u);
   EXPECT_EQ(status.code(), 0);
+}
+
+TEST(ZentriVersion, OtherHostsAreAnsweredByTheClassRegisteredForThem) {
+  i32 status = 0;
+  const nQZQOB100::tClass* registered = nQZQOB100::tClass::forName(nQZORVEX100::kNetworkVersionClassName, status);
+  ASSERT_NE(registered, nullptr) << status;
+  nQZQOB100::tObject* object = registered->newInstance(status);
+  auto* version = nQZQOB100::cast<nQZLUMRPCServer100::iNetworkVersion>(object, status);
+  ASSERT_NE(version, nullptr) << status;
+  nQZPlatform::tKPVersion current;
+  nQZPlatform::tKPVersion older;
+  std::string name;
+  version->getCurrentVersion(current, status);
+  version->getVersion(older, status);
+  version->getDriverName(name, status);
+  EXPECT_EQ(current.packed(), 0x0950C001u);
+  EXPECT_EQ(older.packed(), 0x0950C001u);
+  EXPECT_EQ(name, "QZ-Zentri Device Driver");
+  EXPECT_EQ(status, 0);
+  registered->deleteInstance(object, status);
 }
 
 }  // namespace

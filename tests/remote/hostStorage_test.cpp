@@ -38,6 +38,16 @@ std::vector<u32> numbersIn(const IksvStorageEZPtr& storage) {
   return numbers;
 }
 
+TEST(HostStorage, ALocalConfigurationNeverLoadsTheModuleOfRemoteHosts) {
+  const IksvStorageEZPtr storage = openStorage();
+  tStatus2 status;
+  storage.create(kChangeCounterCLSID, status).set(kNumber, 1u, status);
+  storage.commit(status);
+  ASSERT_TRUE(status.ok()) << status.code();
+  EXPECT_EQ(numbersIn(openStorage()), std::vector<u32>{1});
+  EXPECT_THAT(readFile("/proc/self/maps"), testing::Not(testing::HasSubstr("ksvremote.so")));
+}
+
 TEST(HostStorage, CommitsReachTheHostAndTheHostsOwnCommitsReachTheClient) {
   tHostDaemon host;
   const IksvStorageEZPtr storage = openStorage(kHostURL);
@@ -50,20 +60,6 @@ TEST(HostStorage, CommitsReachTheHostAndTheHostsOwnCommitsReachTheClient) {
 
   ASSERT_TRUE(succeedsWithHome(HostSeesTheClientsCommitAndAnswers, host.home(), {toString(made.guid(status))}));
   EXPECT_TRUE(eventually([&] { return numbersIn(storage) == std::vector<u32>{7, 8}; }));
-}
-
-// The device loader that would take a posted block runs on the host, out of this process's reach: the post is refused,
-// so that a chassis or carrier whose nodes were asked for is not reported as done.
-TEST(HostStorage, RefusesABlockPostedForTheHostsDeviceLoader) {
-  tHostDaemon host;
-  const IksvStorageEZPtr storage = openStorage(kHostURL);
-  nQZPlatform::tRef<IksvStorageServices> services;
-  nQZPlatform::tRef<IksvStorageExtension> extension;
-  ASSERT_GE(storage.queryInterface(services), 0);
-  ASSERT_GE(services.queryInterface(extension), 0);
-  const u8 block[] = {1, 2, 3};
-  EXPECT_EQ(nQZPlatform::codeOfStoreResult(extension->post(1, IksvStorageExtension::kDeviceLoader, 3, block)),
-            kErrorUnsupported);
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ TEST(HostWire, MalformedChangesAreRefusedWholeAndTheDaemonGoesOn) {
       {"a change to a class object", [](auto& r) { r.mutable_steps(1)->set_object(bytesOf(kKetra16)); }},
       {"a target that leaves its folder", [](auto& r) { r.mutable_storage()->set_target("../config"); }},
       {"a key of 3 bytes", [](auto& r) { r.set_key("abc"); }},
+      {"a block for a receiver of 3 bytes", [](auto& r) { r.add_posted()->set_receiver("abc"); }},
   };
   for (const auto& c : cases) EXPECT_EQ(apply(*stub, commitOf(1, c.spoil)), kInvalidArgument) << c.what;
   EXPECT_TRUE(numbersOnHost(host).empty()) << "no part of a refused commit was applied";
@@ -105,6 +106,41 @@ TEST(HostWire, ACommitSentAgainUnderItsKeyIsAppliedOnce) {
   // As after a reply that was lost.
   EXPECT_EQ(apply(*stub, commit), 0);
   EXPECT_EQ(numbersOnHost(host), std::vector<u32>{5});
+}
+
+// A client's stream leaves out the client's own commits, and only those: a commit that changed nothing has the
+// revision of the newest one, which is another client's.
+TEST(HostWire, AStreamBringsTheCommitsOfOtherClientsOnly) {
+  tHostDaemon host;
+  const auto stub = storagesOfHost();
+  const std::string watcher = bytesOf(nQZPlatform::generateGUID());
+  const auto applied = [&](qzhost::ApplyRequest request) {
+    grpc::ClientContext context;
+    context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(10));
+    qzhost::ApplyReply reply;
+    EXPECT_TRUE(stub->Apply(&context, request, &reply).ok());
+    return reply.mine().revision();
+  };
+  qzhost::ApplyRequest own = commitOf(1);
+  own.set_watcher(watcher);
+  const u64 first = applied(own);
+  const u64 others = applied(commitOf(2));
+  qzhost::ApplyRequest nothing;
+  nothing.set_key(bytesOf(nQZPlatform::generateGUID()));
+  nothing.set_revision(others);
+  nothing.set_watcher(watcher);
+  EXPECT_EQ(applied(nothing), others);
+
+  grpc::ClientContext context;
+  context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(10));
+  qzhost::ChangesRequest request;
+  request.set_revision(first - 1);
+  request.set_watcher(watcher);
+  const auto stream = stub->Watch(&context, request);
+  qzhost::Commit commit;
+  ASSERT_TRUE(stream->Read(&commit));
+  EXPECT_EQ(commit.revision(), others);
+  context.TryCancel();
 }
 
 }  // namespace

@@ -65,6 +65,9 @@ TEST(StatusNetworkProxy, GivesTheHostsStatusWithItsOriginElseItsBareCode) {
   EXPECT_EQ(originOf(described), "-223808 tDeviceConfiguration:705");
   EXPECT_EQ(described.component(), "qzorvexu");
   ASSERT_NE(described.description(), nullptr);
+  const auto* item = described.description()->findReportItem<nQZWELM100::tWStringReportable>(177);
+  ASSERT_NE(item, nullptr) << "the host's report items come with its status";
+  EXPECT_EQ(item->getValues(), std::vector<std::u16string>{u"Dev1"});
 
   tStatus2 bare;
   proxyOf(0, -50401, {}).invoke(nullptr, 0, nullptr, 0, size, 2, 0, bare);

@@ -1,4 +1,6 @@
 // Chassis as a whole: making, naming, wiring to a communicator and removing them.
+#include <functional>
+
 #include "veld/veldFixture.h"
 
 namespace nQZTest {
@@ -131,6 +133,57 @@ TEST_F(VELD, RemovesNothingThatIsNoChassis) {
   EXPECT_TRUE(exists(ketra));
 }
 
+TEST_F(VELD, ReportsAMissingChassisAsEachMemberSays) {
+  // Most members give kErrorNotFound for a chassis that is not there; those that report the store's failure give
+  // kErrorObjectMissing.
+  const _GUID ketra = makeDevice(*session, kKetra16, u"Dev1");
+  tVELDConfiguration& v = veld();
+  u32 value = 0;
+  _GUID id = kNullGUID;
+  tName name;
+  std::vector<i32> offsets;
+  const struct {
+    const char* member;
+    std::function<void(tStatus2&)> call;
+    i32 code;
+  } cases[] = {
+      {"setChassisParameters", [&](tStatus2& s) { v.setChassisParameters(kNowhere, 1, tName(u"VD9"), ketra, s); },
+       -223807},
+      {"getChassisParameters", [&](tStatus2& s) { v.getChassisParameters(kNowhere, value, name, id, s); }, -223807},
+      {"getChassisID", [&](tStatus2& s) { v.getChassisID(kNowhere, name, s); }, -223807},
+      {"getVELDChassisTypeName", [&](tStatus2& s) { v.getVELDChassisTypeName(kNowhere, name, s); }, -50401},
+      {"isPXIChassis", [&](tStatus2& s) { v.isPXIChassis(kNowhere, s); }, -50401},
+      {"isOfflineVELDChassis", [&](tStatus2& s) { v.isOfflineVELDChassis(kNowhere, s); }, -50401},
+      {"getChassisGUIDFromChassisConfiguration",
+       [&](tStatus2& s) { v.getChassisGUIDFromChassisConfiguration(kNowhere, id, s); }, -223807},
+      {"createVELDBexObjects", [&](tStatus2& s) { v.createVELDBexObjects(kNowhere, s); }, -223807},
+      {"setChassisCommunicator", [&](tStatus2& s) { v.setChassisCommunicator(kNowhere, ketra, s); }, -223807},
+      {"getChassisCommunicator", [&](tStatus2& s) { v.getChassisCommunicator(kNowhere, id, s); }, -223807},
+      {"getNumSlots", [&](tStatus2& s) { v.getNumSlots(kNowhere, s); }, -223807},
+      {"getModuleGUID", [&](tStatus2& s) { v.getModuleGUID(kNowhere, 0, id, s); }, -223807},
+      {"getModuleID", [&](tStatus2& s) { v.getModuleID(kNowhere, 0, value, s); }, -223807},
+      {"getModuleSlot", [&](tStatus2& s) { v.getModuleSlot(kNowhere, ketra, value, s); }, -223807},
+      {"addModule", [&](tStatus2& s) { v.addModule(kNowhere, 0, kVELDM7A, id, s); }, -50401},
+      {"removeModule", [&](tStatus2& s) { v.removeModule(kNowhere, 0, s); }, -223807},
+      {"setModuleDigitizer", [&](tStatus2& s) { v.setModuleDigitizer(kNowhere, 0, ketra, s); }, -50401},
+      {"getCabledDevice", [&](tStatus2& s) { v.getCabledDevice(kNowhere, 0, id, s); }, -50401},
+      {"setModuleDigitizationMode", [&](tStatus2& s) { v.setModuleDigitizationMode(kNowhere, 0, 1, s); }, -223807},
+      {"getVELDCommMode", [&](tStatus2& s) { v.getVELDCommMode(kNowhere, s); }, -223807},
+      {"insertModuleIntoChassis", [&](tStatus2& s) { v.insertModuleIntoChassis(kNowhere, 0, ketra, s); }, -50401},
+      {"getModuleDaisyChainIndex", [&](tStatus2& s) { v.getModuleDaisyChainIndex(kNowhere, 0, value, s); }, -223807},
+      {"getCabledChannelOffsets", [&](tStatus2& s) { v.getCabledChannelOffsets(kNowhere, offsets, s); }, -50401},
+      {"getSupportsCablingFromBehind", [&](tStatus2& s) { v.getSupportsCablingFromBehind(kNowhere, value, s); },
+       -223807},
+      {"isValidVELDChassis", [&](tStatus2& s) { v.isValidVELDChassis(kNowhere, s); }, -50401},
+  };
+  for (const auto& c : cases) {
+    tStatus2 calling;
+    calling.setCode(200);
+    c.call(calling);
+    EXPECT_EQ(calling.code(), c.code) << c.member;
+  }
+}
+
 TEST_F(VELD, FindsAChassisByItsProductModuleOrID) {
   const _GUID chassis = makeChassis(kVELDC5A);
   const _GUID module = addModule(chassis, 1, kVELDM7B);
@@ -182,6 +235,21 @@ TEST_F(VELD, TellsWhichDevicesCanControlOrDigitizeAChassis) {
   veld().getDeviceVELDDigitizationCapability(ketra, 1, capability, asking);
   EXPECT_EQ(asking.code(), -223829);
   EXPECT_EQ(capability, 0U);
+}
+
+TEST_F(VELD, MakesNodesInProcessOnlyForThisComputersConfiguration) {
+  // This process's loader knows only this computer's configuration, which an offline session without a computing
+  // device does not work on.
+  const tSession offline = openOffline();
+  tVELDConfiguration& elsewhere = offline->getVELDConfiguration();
+  _GUID chassis = kNullGUID;
+  elsewhere.createChassis(kVELDC5A, 1, chassis, status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+  tStatus2 making;
+  elsewhere.createVELDBexObjects(chassis, 1, making);
+  EXPECT_THAT(originOf(making), testing::StartsWith("-50256 tVELDConfiguration:"));
+  veld().createVELDBexObjects(makeChassis(kVELDC5A, 1), 1, status);
+  EXPECT_EQ(status.code(), 0) << originOf(status);
 }
 
 TEST_F(VELD, TellsADeviceThatSitsInAChassisByDeviceOrClass) {

@@ -104,7 +104,9 @@ TEST_F(AutoCreation, MakesNothingForADeviceOutsideAChassisOrAPhantom) {
 TEST_F(AutoCreation, ARacksFileThatDoesNotParseIsAnError) {
   writeFile(std::filesystem::path(std::getenv("QZ_HOME")) / "racks.toml", "[[rack]]\naddress = \n");
   _GUID chassis = kNowhere;
+  testing::internal::CaptureStderr();
   veld().autoCreateVELDChassis(inside, chassis, status);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("racks.toml:2: "));
   EXPECT_EQ(status.code(), -50209);
   EXPECT_EQ(chassis, kNullGUID);
 }

@@ -100,6 +100,29 @@ TEST_F(FlatVELD, PostsTheNodesOfAChassisAndRefusesAnythingElse) {
   EXPECT_EQ(status, -223807);
 }
 
+TEST_F(FlatVELD, VerificationReportsASlotItCannotRead) {
+  // A slot list that lost an entry, as a configuration saved before destroying a module kept its slot could have.
+  const std::string chassis = makeChassis();
+  gxSaveConfiguration(session, &status);
+  {
+    const tSession other = openLocal();
+    tStatus2 changing;
+    const IksvObjectEZPtr configuration =
+        storageOf(*other).open(nQZPlatform::parseGuid(chassis).value_or(kNullGUID), changing);
+    std::vector<IksvObjectEZPtr> slots = configuration.get(kSlots, changing);
+    slots.pop_back();
+    configuration.set(kSlots, slots, changing);
+    other->saveConfiguration(changing);
+    ASSERT_EQ(changing.code(), 0) << originOf(changing);
+  }
+  u32 allMatch = 7;
+  u32 configured[4] = {};
+  u32 detected[4] = {};
+  gxVerifyChassisConfiguration(session, chassis.c_str(), &allMatch, configured, detected, &status);
+  EXPECT_EQ(status, -223815);
+  EXPECT_EQ(configured[3], 0U);
+}
+
 TEST_F(FlatVELD, CarriesArraysBothWays) {
   const std::string chassis = makeChassis();
   u32 count = 0;

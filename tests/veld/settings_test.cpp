@@ -124,10 +124,13 @@ TEST_F(VELD, PutsADeviceIntoASlotWithoutLosingIt) {
   const _GUID inside = makeDevice(*session, kVELDD16, u"Dev1");
   const _GUID chassis = makeChassis(kVELDC5A);
   veld().insertModuleIntoChassis(chassis, 3, inside, status);
-  // Putting it where it is already must not take it out of the store.
+  // Putting it where it is already must not take it out of the store; nor a module, which is no device of its own.
   veld().insertModuleIntoChassis(chassis, 3, inside, status);
+  const _GUID module = addModule(chassis, 0, kVELDM7A);
+  veld().insertModuleIntoChassis(chassis, 0, module, status);
   EXPECT_EQ(status.code(), 0) << originOf(status);
   EXPECT_TRUE(exists(inside));
+  EXPECT_TRUE(exists(module));
   EXPECT_EQ(listOf(chassis, kSlots)[3], inside);
   EXPECT_EQ(listOf(inside, kParents), std::vector<_GUID>{chassis});
   expectSlotsIntact(chassis);

@@ -75,6 +75,7 @@ TEST_F(VELD, TakesTheSensorRecordsOfAModuleOutWithIt) {
   EXPECT_EQ(status.code(), 0) << originOf(status);
   EXPECT_FALSE(exists(module));
   EXPECT_FALSE(exists(onModule));
+  EXPECT_THAT(listOf(ketra, kChildren), testing::Not(testing::Contains(onModule)));
   EXPECT_TRUE(exists(onDevice));
   expectSlotsIntact(chassis);
 }
@@ -112,7 +113,7 @@ TEST_F(VELD, KeepsOneEntryForEachSlotWhateverIsDone) {
     const u32 slot = random() % 12;
     tStatus2 doing;
     _GUID made = kNullGUID;
-    switch (random() % 6) {
+    switch (random() % 7) {
       case 0:
       case 1:
         veld().addModule(chassis, slot, models[random() % 4], made, doing);
@@ -133,6 +134,13 @@ TEST_F(VELD, KeepsOneEntryForEachSlotWhateverIsDone) {
       case 4:
         veld().setCabledDevice(chassis, slot, daq[random() % daq.size()], doing);
         break;
+      case 5: {
+        // A DAQ device that sits in the slot itself.
+        const std::string name = "Slot" + std::to_string(step);
+        veld().insertModuleIntoChassis(chassis, slot, makeDevice(*session, kVELDD16, {name.begin(), name.end()}),
+                                       doing);
+        break;
+      }
       default: {
         // Destroying a digitizer takes it out of every list; a new device takes its place among the candidates.
         const size_t which = random() % daq.size();

@@ -54,6 +54,13 @@ struct tStep {
   u64 seenRevision = 0;
 };
 
+// A block posted for a receiver, such as the device loader.
+struct tBlock {
+  u32 flags = 0;
+  _GUID receiver{};
+  std::vector<u8> bytes;
+};
+
 // One stored value, with the revision of the commit that wrote it.
 struct tEntry {
   u32 attribute = 0;
@@ -79,7 +86,8 @@ class tBackEnd {
 
   // Names the storage among all that the machine may open, for the block of shared memory that carries its revision.
   virtual std::string identity() const = 0;
-  // Whether the receivers of this process take the blocks posted on the storage: not where another host holds it.
+  // Whether the receivers of this process take the blocks posted on the storage: not where another host holds it, and
+  // then apply carries them to that host.
   virtual bool deliversHere() const { return true; }
   // Hands every object to `loader` and gives the revision that it has reached. On a failure the loader has been
   // handed part of them.
@@ -97,10 +105,12 @@ class tBackEnd {
   }
   // Applies the steps as one commit. `caughtUp` gets the commits after `revision` that came before it, and `mine` what
   // this one did; its revision is that of the newest commit when nothing changed. On a failure nothing is applied.
-  virtual HRESULT apply(u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,
-                        tCommitted& mine) = 0;
+  // `posted` goes to the receivers of the host that holds the storage once the steps are applied there, and with no
+  // steps at once; only a back end that does not deliver here is given any.
+  virtual HRESULT apply(u64 revision, const std::vector<tStep>& steps, const std::vector<tBlock>& posted,
+                        std::vector<tCommitted>& caughtUp, tCommitted& mine) = 0;
   // As apply, for a commit that a client sends again when it lost the reply: one whose key the storage has applied
-  // already is not applied again, and gives S_OK with the commits after `revision`, that one among them. Only a back
+  // already is not applied again, and gives S_FALSE with the commits after `revision`, that one among them. Only a back
   // end that holds the storage itself keeps keys; another gives E_NOTIMPL.
   virtual HRESULT applyOnce(const _GUID& /*key*/, u64 /*revision*/, const std::vector<tStep>& /*steps*/,
                             std::vector<tCommitted>& /*caughtUp*/, tCommitted& /*mine*/) {
@@ -122,8 +132,9 @@ class tServedStorage {
   virtual HRESULT valuesOf(u64 revision, const std::vector<u64>& sequences, std::vector<tCommitted>& caughtUp,
                            std::vector<std::vector<tEntry>>& values) = 0;
   virtual HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) = 0;
-  // As tBackEnd::applyOnce. Steps that no configuration could have made (an unknown class, a value of another type than
-  // its attribute's, a change to a read-only object) refuse the commit whole with E_INVALIDARG.
+  // As tBackEnd::applyOnce, S_FALSE for a commit applied before. Steps that no configuration could have made (an
+  // unknown class, a value of another type than its attribute's, a change to a read-only object) refuse the commit
+  // whole with E_INVALIDARG.
   virtual HRESULT apply(const _GUID& key, u64 revision, const std::vector<tStep>& steps,
                         std::vector<tCommitted>& caughtUp, tCommitted& mine) = 0;
   // The newest revision that the machine knows of, once it is newer than `seen` or `limit` has passed.

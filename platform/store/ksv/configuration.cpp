@@ -480,11 +480,15 @@ HRESULT tConfiguration::commit(u32, IUnknown** result) noexcept {
   std::vector<tBlock> blocks;
   const HRESULT outcome = guarded([&] {
     std::lock_guard lock(_lock);
+    // The host of another host's storage takes the blocks with the commit, so that they reach it after the changes.
+    const bool here = _mirror->deliversHere();
     if (!_pending.empty()) {
-      if (const HRESULT written = _mirror->commit(steps()); written < 0) return written;
+      if (const HRESULT written = _mirror->commit(steps(), here ? std::vector<tBlock>{} : _blocks); written < 0) {
+        return written;
+      }
     }
     dropPending();
-    blocks = std::move(_blocks);
+    if (here) blocks = std::move(_blocks);
     _blocks.clear();
     return S_OK;
   });
@@ -748,12 +752,11 @@ HRESULT tConfiguration::getUnsavedStrings(tKSVAttributeID attribute, u32 capacit
 
 HRESULT tConfiguration::post(u32 flags, const _GUID& receiver, u32 size, const void* bytes) noexcept {
   if (bytes == nullptr && size != 0) return E_POINTER;
-  // A block posted on another host's storage would need that host's receivers, which this process cannot reach: it
-  // is refused rather than dropped.
-  if (!_mirror->deliversHere()) return E_NOTIMPL;
   return guarded([&] {
+    // The receivers of another host's storage are that host's, so only the host can tell whether one takes it.
+    const bool here = _mirror->deliversHere();
     // With nobody to take it, a block is dropped.
-    if (!_mirror->receiver(receiver)) return S_OK;
+    if (here && !_mirror->receiver(receiver)) return S_OK;
     const auto* first = static_cast<const u8*>(bytes);
     std::vector<tBlock> now;
     {
@@ -762,6 +765,7 @@ HRESULT tConfiguration::post(u32 flags, const _GUID& receiver, u32 size, const v
       auto& queue = _pending.empty() ? now : _blocks;
       queue.push_back({flags, receiver, std::vector<u8>(first, first + size)});
     }
+    if (!here) return now.empty() ? S_OK : _mirror->commit({}, now);
     deliver(now);
     return S_OK;
   });

@@ -107,12 +107,6 @@ class tConfiguration final : public IksvConfiguration,
    private:
     std::unique_lock<std::recursive_mutex> _lock;
   };
-  struct tBlock {
-    u32 flags = 0;
-    _GUID receiver{};
-    std::vector<u8> bytes;
-  };
-
   // A reader that holds no lock passes withPending false, and then nothing here touches the pending changes.
   bool look(const _GUID& id, tView& view, bool withPending = true) const;
   // Whether valueOf may look at the view: the committed values of an object are loaded when it is first read. A reader

@@ -262,11 +262,11 @@ HRESULT tMirror::load(const std::vector<_GUID>& ids) {
   return S_OK;
 }
 
-HRESULT tMirror::commit(const std::vector<tStep>& steps) {
+HRESULT tMirror::commit(const std::vector<tStep>& steps, const std::vector<tBlock>& posted) {
   std::lock_guard writer(_writer);
   std::vector<tCommitted> caughtUp;
   tCommitted mine;
-  const HRESULT result = _backEnd->apply(_revision, steps, caughtUp, mine);
+  const HRESULT result = _backEnd->apply(_revision, steps, posted, caughtUp, mine);
   if (result < 0) {
     for (const tCommitted& commit : caughtUp) take(commit, true);
     return result;

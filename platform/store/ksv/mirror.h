@@ -92,8 +92,9 @@ class tMirror {
   // meanwhile, so the caller holds no lock of the data and looks again afterwards. An object that is gone is left out.
   HRESULT load(const std::vector<_GUID>& ids);
 
-  // Applies the steps as one commit, atomically and durably. On a failure nothing has changed.
-  HRESULT commit(const std::vector<tStep>& steps);
+  // Applies the steps as one commit, atomically and durably. On a failure nothing has changed. `posted` is for a
+  // storage that another host holds: it goes to that host's receivers with the commit.
+  HRESULT commit(const std::vector<tStep>& steps, const std::vector<tBlock>& posted = {});
 
   HRESULT addObserver(u32 mask, const _GUID& classID, IksvStorageObserver* observer, const void* owner);
   HRESULT removeObserver(IksvStorageObserver* observer, u32 count);

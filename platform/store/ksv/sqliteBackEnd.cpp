@@ -258,8 +258,8 @@ class tSQLiteBackEnd final : public tBackEnd {
     return result;
   }
 
-  HRESULT apply(u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,
-                tCommitted& mine) override {
+  HRESULT apply(u64 revision, const std::vector<tStep>& steps, const std::vector<tBlock>&,
+                std::vector<tCommitted>& caughtUp, tCommitted& mine) override {
     return applyWith(nullptr, revision, steps, caughtUp, mine);
   }
 
@@ -310,7 +310,7 @@ class tSQLiteBackEnd final : public tBackEnd {
       mine = {};
       mine.revision = result < 0 ? 0 : std::max(newest, newestSeen);
     }
-    return result;
+    return result >= 0 && appliedBefore ? S_FALSE : result;
   }
 
   // The keys of the commits that clients may send again live in a table that only a served storage has. It is made,

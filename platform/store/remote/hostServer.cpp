@@ -39,11 +39,55 @@ tKSVServeStorage* serveEntry() {
   return store.find<tKSVServeStorage>("ksvServeStorage");
 }
 
+// Which client's stream made each of the newest commits of a storage, so that the stream need not carry them back: the
+// reply to each has brought it. The lock is held while a commit is applied and noted, so that a stream that wakes for
+// the commit finds the note.
+class tAuthors {
+ public:
+  std::mutex& applying() { return _applying; }
+
+  // The caller holds applying().
+  void note(u64 revision, const std::string& watcher) {
+    if (revision == 0 || watcher.empty()) return;
+    _byRevision[revision] = watcher;
+    while (_byRevision.size() > kNotedCommits) _byRevision.erase(_byRevision.begin());
+  }
+
+  // Whether that watcher made every commit after `seen` up to `newest`.
+  bool madeAll(u64 seen, u64 newest, const std::string& watcher) {
+    if (watcher.empty() || newest - seen > kNotedCommits) return false;
+    std::lock_guard lock(_applying);
+    for (u64 revision = seen + 1; revision <= newest; ++revision) {
+      const auto found = _byRevision.find(revision);
+      if (found == _byRevision.end() || found->second != watcher) return false;
+    }
+    return true;
+  }
+
+  bool made(u64 revision, const std::string& watcher) {
+    std::lock_guard lock(_applying);
+    const auto found = _byRevision.find(revision);
+    return !watcher.empty() && found != _byRevision.end() && found->second == watcher;
+  }
+
+ private:
+  static constexpr size_t kNotedCommits = 256;
+
+  std::mutex _applying;
+  std::map<u64, std::string> _byRevision;
+};
+
 // The storages that clients have asked for, each opened once.
 class tStorages {
  public:
   HRESULT find(const qzhost::Storage& named, tServedStorage*& served) {
+    tAuthors* authors = nullptr;
+    return find(named, served, authors);
+  }
+
+  HRESULT find(const qzhost::Storage& named, tServedStorage*& served, tAuthors*& authors) {
     served = nullptr;
+    authors = nullptr;
     const std::string& target = named.target();
     const std::string& database = named.database();
     if (!target.empty() && !isTargetName(target)) return E_INVALIDARG;
@@ -51,7 +95,7 @@ class tStorages {
     // Target names and database names cannot meet: a database's key is no name.
     const std::string key = database.empty() ? target : "/" + database;
     std::lock_guard lock(_lock);
-    auto& held = _opened[key];
+    auto& [held, noted] = _opened[key];
     if (!held) {
       tKSVServeStorage* serve = serveEntry();
       if (serve == nullptr) return E_FAIL;
@@ -68,12 +112,13 @@ class tStorages {
       held.reset(opened);
     }
     served = held.get();
+    authors = &noted;
     return S_OK;
   }
 
  private:
   std::mutex _lock;
-  std::map<std::string, std::unique_ptr<tServedStorage>> _opened;
+  std::map<std::string, std::pair<std::unique_ptr<tServedStorage>, tAuthors>> _opened;
 };
 
 // Hands each object and value to the stream as it comes, in parts.
@@ -112,7 +157,8 @@ class tLoadWriter final : public tLoader {
 
 class tStorageService final : public qzhost::Storages::Service {
  public:
-  explicit tStorageService(std::atomic<bool>& stopping) : _stopping(stopping) {}
+  tStorageService(const nQZPlatform::tHostServices& services, std::atomic<bool>& stopping)
+      : _services(services), _stopping(stopping) {}
 
   grpc::Status Load(grpc::ServerContext*, const qzhost::Storage* request,
                     grpc::ServerWriter<qzhost::LoadPart>* writer) override {
@@ -159,18 +205,30 @@ class tStorageService final : public qzhost::Storages::Service {
 
   grpc::Status Apply(grpc::ServerContext*, const qzhost::ApplyRequest* request, qzhost::ApplyReply* reply) override {
     tServedStorage* served = nullptr;
-    if (const HRESULT result = _storages.find(request->storage(), served); result < 0) return refusal(result);
+    tAuthors* authors = nullptr;
+    if (const HRESULT result = _storages.find(request->storage(), served, authors); result < 0) return refusal(result);
     _GUID key{};
     std::vector<tStep> steps(static_cast<size_t>(request->steps_size()));
+    std::vector<tBlock> posted(static_cast<size_t>(request->posted_size()));
     // Changes that do not decode are refused whole, before anything is applied.
     bool sound = guidOf(request->key(), key);
     for (int i = 0; sound && i < request->steps_size(); ++i) sound = fromWire(request->steps(i), steps[i]);
+    for (int i = 0; sound && i < request->posted_size(); ++i) sound = fromWire(request->posted(i), posted[i]);
     if (!sound) return refusal(E_INVALIDARG);
 
     std::vector<tCommitted> caughtUp;
     tCommitted mine;
-    const HRESULT result = served->apply(key, request->revision(), steps, caughtUp, mine);
-    reply->set_result(result);
+    HRESULT result = S_OK;
+    {
+      std::lock_guard noting(authors->applying());
+      result = served->apply(key, request->revision(), steps, caughtUp, mine);
+      // A commit that changed nothing has the revision of the newest one, which may be another client's.
+      const bool changed = !mine.created.empty() || !mine.writes.empty() || !mine.deleted.empty();
+      if (result == S_OK && changed) authors->note(mine.revision, request->watcher());
+    }
+    // A commit sent again was applied before, and its blocks were handed over then.
+    if (result == S_OK && isConfiguration(request->storage())) deliver(posted);
+    reply->set_result(result == S_FALSE ? S_OK : result);
     for (const tCommitted& commit : caughtUp) toWire(commit, *reply->add_caught_up());
     toWire(mine, *reply->mutable_mine());
     return grpc::Status::OK;
@@ -179,23 +237,43 @@ class tStorageService final : public qzhost::Storages::Service {
   grpc::Status Watch(grpc::ServerContext* context, const qzhost::ChangesRequest* request,
                      grpc::ServerWriter<qzhost::Commit>* writer) override {
     tServedStorage* served = nullptr;
-    if (const HRESULT result = _storages.find(request->storage(), served); result < 0) return refusal(result);
+    tAuthors* authors = nullptr;
+    if (const HRESULT result = _storages.find(request->storage(), served, authors); result < 0) return refusal(result);
+    const std::string& watcher = request->watcher();
     u64 seen = request->revision();
     while (!context->IsCancelled() && !_stopping.load()) {
-      if (served->waitForRevision(seen, kWatchPause) <= seen) continue;
+      const u64 newest = served->waitForRevision(seen, kWatchPause);
+      if (newest <= seen) continue;
+      // The client's own commits need not be read again for it.
+      if (authors->madeAll(seen, newest, watcher)) {
+        seen = newest;
+        continue;
+      }
       std::vector<tCommitted> commits;
       if (const HRESULT result = served->changesSince(seen, commits); result < 0) return refusal(result);
       for (const tCommitted& commit : commits) {
+        seen = std::max(seen, commit.revision);
+        if (authors->made(commit.revision, watcher)) continue;
         qzhost::Commit wire;
         toWire(commit, wire);
         if (!writer->Write(wire)) return grpc::Status::CANCELLED;
-        seen = std::max(seen, commit.revision);
       }
     }
     return grpc::Status::CANCELLED;
   }
 
  private:
+  // Only the host's configuration has receivers, such as the device loader: a target or a database has none.
+  static bool isConfiguration(const qzhost::Storage& named) {
+    return named.target().empty() && named.database().empty();
+  }
+
+  void deliver(const std::vector<tBlock>& posted) const {
+    if (!_services.post) return;
+    for (const tBlock& block : posted) _services.post(block.flags, block.receiver, block.bytes);
+  }
+
+  const nQZPlatform::tHostServices& _services;
   std::atomic<bool>& _stopping;
   tStorages _storages;
 };
@@ -239,7 +317,7 @@ class tVersionService final : public qzhost::Version::Service {
 class tServer final : public nQZPlatform::tHostServer {
  public:
   explicit tServer(nQZPlatform::tHostServices services)
-      : _services(std::move(services)), _storages(_stopping), _listener(_services), _version(_services) {}
+      : _services(std::move(services)), _storages(_services, _stopping), _listener(_services), _version(_services) {}
 
   ~tServer() override {
     _stopping = true;

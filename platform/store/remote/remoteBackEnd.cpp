@@ -3,7 +3,9 @@
 // So a read that finds the revision unchanged costs what a local one does, and a commit is one call.
 //
 // A commit carries a key. When its reply is lost, the same changes are sent again under the same key, and the host
-// applies them once.
+// applies them once. Nor does the stream bring back a commit of this back end's own, which its reply has brought; one
+// whose reply was lost is asked of the host when the mirror finds it missing. The blocks posted on the storage travel
+// with the commit that they wait for, since the receivers that take them are the host's.
 #include <grpcpp/grpcpp.h>
 #include <qzplatform/guid.h>
 #include <qzplatform/traceLine.h>
@@ -152,20 +154,22 @@ class tRemoteBackEnd final : public tBackEnd {
     return takeCommits(reply.commits(), commits);
   }
 
-  HRESULT apply(u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,
-                tCommitted& mine) override {
+  HRESULT apply(u64 revision, const std::vector<tStep>& steps, const std::vector<tBlock>& posted,
+                std::vector<tCommitted>& caughtUp, tCommitted& mine) override {
     caughtUp.clear();
     mine = {};
     qzhost::ApplyRequest request;
     *request.mutable_storage() = storage();
     request.set_revision(revision);
     for (const tStep& step : steps) toWire(step, *request.add_steps());
+    for (const tBlock& block : posted) toWire(block, *request.add_posted());
     // Serialised before the key is set, so that equal changes give equal content.
     std::string content;
     request.SerializeToString(&content);
     // The same changes after a call whose outcome is unknown may have been applied already: they keep their key.
     if (!_inDoubt || content != _inDoubtContent) _key = nQZPlatform::generateGUID();
     request.set_key(bytesOf(_key));
+    request.set_watcher(bytesOf(_watcherID));
 
     qzhost::ApplyReply reply;
     grpc::Status status;
@@ -245,6 +249,7 @@ class tRemoteBackEnd final : public tBackEnd {
       qzhost::ChangesRequest request;
       *request.mutable_storage() = storage();
       request.set_revision(seen);
+      request.set_watcher(bytesOf(_watcherID));
       auto reader = _stub->Watch(&context, request);
       qzhost::Commit wire;
       while (reader->Read(&wire)) {
@@ -270,6 +275,8 @@ class tRemoteBackEnd final : public tBackEnd {
   const std::string _database;
   std::unique_ptr<qzhost::Storages::Stub> _stub;
   tSharedRevision* _shared = nullptr;
+  // The stream brings no commit of this back end's own: the reply to each has brought it already.
+  const _GUID _watcherID = nQZPlatform::generateGUID();
 
   // Of the commit whose outcome is unknown. Only the mirror's thread applies.
   bool _inDoubt = false;

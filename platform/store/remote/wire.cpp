@@ -106,4 +106,16 @@ bool fromWire(const qzhost::Step& wire, tStep& step) {
   return false;
 }
 
+void toWire(const tBlock& block, qzhost::Block& wire) {
+  wire.set_flags(block.flags);
+  wire.set_receiver(bytesOf(block.receiver));
+  wire.set_bytes(std::string(block.bytes.begin(), block.bytes.end()));
+}
+
+bool fromWire(const qzhost::Block& wire, tBlock& block) {
+  block.flags = wire.flags();
+  block.bytes.assign(wire.bytes().begin(), wire.bytes().end());
+  return guidOf(wire.receiver(), block.receiver);
+}
+
 }  // namespace nQZStore

@@ -21,6 +21,9 @@ bool fromWire(const qzhost::Commit& wire, tCommitted& commit);
 void toWire(const tStep& step, qzhost::Step& wire);
 bool fromWire(const qzhost::Step& wire, tStep& step);
 
+void toWire(const tBlock& block, qzhost::Block& wire);
+bool fromWire(const qzhost::Block& wire, tBlock& block);
+
 std::string encodedValue(const tValue& value);
 bool decodedValue(u32 attribute, const std::string& bytes, tValue& value);
 

@@ -1,6 +1,7 @@
 // This computer's driver version, cached for the life of the process, and the versions of other hosts, which their
-// daemons answer.
+// daemons answer with the class that this file registers.
 #include <qzorvex/zentriVersion.h>
+#include <qzplatform/iNetworkVersion.h>
 #include <qzplatform/remoteHost.h>
 #include <qzplatform/tKPVersion.h>
 #include <qzplatform/tStatus2Description.h>
@@ -40,6 +41,43 @@ u32 cachedVersionCode() {
   gVersionCode = code;
   return code;
 }
+
+// What this computer answers when another host asks for its driver's version.
+class tNetworkVersionZentri final : public nQZLUMRPCServer100::iNetworkVersion {
+ public:
+  void getCurrentVersion(nQZPlatform::tKPVersion& version, i32& status) noexcept override {
+    if (status >= 0) version = nQZPlatform::tKPVersion(cachedVersionCode());
+  }
+  void getVersion(nQZPlatform::tKPVersion& version, i32& status) noexcept override {
+    getCurrentVersion(version, status);
+  }
+  void getDriverName(std::string& name, i32& status) noexcept override {
+    if (status < 0) return;
+    try {
+      name = "QZ-Zentri Device Driver";
+    } catch (const std::bad_alloc&) {
+      status = kErrorOutOfMemory;
+    }
+  }
+
+  const nQZQOB100::tClass* getClass(i32& status) const noexcept override { return nQZQOB100::classIf(*this, status); }
+  static const nQZQOB100::tClass& staticGetClass();
+  void* ___CPPZOVCast(nQZQOB100::tClassKey key) noexcept {
+    return nQZQOB100::castTo<tNetworkVersionZentri, iNetworkVersion>(this, key);
+  }
+  void* ___CPPZOVDynamicCast(nQZQOB100::tClassKey key) noexcept override { return ___CPPZOVCast(key); }
+};
+
+const nQZQOB100::tClass& tNetworkVersionZentri::staticGetClass() {
+  // Other hosts may still be answered while the process ends.
+  static const tImmortal<nQZQOB100::tClass> registered(kNetworkVersionClassName,
+                                                       nQZQOB100::createObjectInstance<tNetworkVersionZentri>,
+                                                       nQZQOB100::deleteObjectInstance);
+  return *registered;
+}
+
+// Registers the class while the library is loaded.
+[[maybe_unused]] const nQZQOB100::tClass& kNetworkVersionClass = tNetworkVersionZentri::staticGetClass();
 
 u32 remoteVersionCode(const std::u16string& host, tStatus2& status) {
   std::string narrow;

@@ -100,9 +100,11 @@ def bravl_reply():
     bags = ["<PropertyBag>" + "".join(device) + "</PropertyBag>", "<PropertyBag>" + "".join(ethernet) + "</PropertyBag>"]
     if config.get("wireless"):
         wireless = [property_xml(0x103A000, 3, 5), property_xml(0x101D000, 6, "wlan0"),
-                    property_xml(0xD107000, 6, config["wireless"]),
-                    property_xml(0xD104000, 6, config.get("wireless_mac", "00:80:2f:00:00:02")),
-                    property_xml(0xD12C000, 3, 2)]
+                    property_xml(0xD107000, 6, config["wireless"])]
+        # A null MAC leaves the property out.
+        if config.get("wireless_mac", "00:80:2f:00:00:02") is not None:
+            wireless.append(property_xml(0xD104000, 6, config.get("wireless_mac", "00:80:2f:00:00:02")))
+        wireless.append(property_xml(0xD12C000, 3, 2))
         bags.append("<PropertyBag>" + "".join(wireless) + "</PropertyBag>")
     text = '<?xml version="1.0" encoding="UTF-16"?><QZBravl_Results version="00010001" hr="0"><PropertyBags>'
     text += "".join(bags) + "</PropertyBags></QZBravl_Results>"

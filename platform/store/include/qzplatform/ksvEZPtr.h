@@ -23,7 +23,6 @@ using tBytes = std::vector<u8>;
 constexpr i32 codeOfStoreResult(HRESULT result) {
   if (result == kKSVNoSuchObject) return kErrorObjectMissing;
   if (result == E_OUTOFMEMORY) return kErrorOutOfMemory;
-  if (result == E_NOTIMPL) return kErrorUnsupported;
   return result < 0 ? result : 0;
 }
 

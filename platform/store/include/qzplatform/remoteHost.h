@@ -28,6 +28,9 @@ struct tHostServices {
       listen;
   // The version of the driver installed on this host, packed as tKPVersion packs it.
   std::function<u32()> version;
+  // Hands a block that a client posted on this host's configuration to the receiver that it names, such as the device
+  // loader, once the client's commit that it waited for has been applied.
+  std::function<void(u32 flags, const _GUID& receiver, const std::vector<u8>& bytes)> post;
 };
 
 // Serves while it lives. Destroying it ends every call.
