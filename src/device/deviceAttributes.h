@@ -62,8 +62,6 @@ inline constexpr tAttribute<u32> kLYNTBusSimulationStateAttribute{0x58C00022};
 inline constexpr tAttribute<i32> kLYNTSupportAttribute{0x5AC00014};
 
 // Class attributes.
-inline constexpr tClassAttribute<u32> kProductNumberClassAttribute{8989};
-inline constexpr tClassAttribute<tName> kDisplayNameClassAttribute{10690};
 inline constexpr tClassAttribute<tName> kSecondDisplayNameClassAttribute{10691};
 // The name that the accessory lists of devices and connectors give.
 inline constexpr tClassAttribute<tName> kProductNameClassAttribute{10692};

@@ -35,17 +35,10 @@ constexpr tAttribute<tTextList> kLinkedPortsAttribute{0xE2C08014};
 constexpr char16_t kNoLink[] = u"None";
 
 // Class attributes of chassis and module classes.
-constexpr tClassAttribute<tName> kDisplayNameClassAttribute{10690};
 // Above 0 for a class whose ports may be linked to those of other devices.
 constexpr tClassAttribute<u32> kLinksPortsClassAttribute{12295};
 
 constexpr char16_t kChassisNamePrefix[] = u"kVOR";
-
-// Of an offline chassis, each placeholder and module is a phantom too.
-void markAsPhantom(const IksvObjectEZPtr& object, tStatus2& status) {
-  object.set(kPhantomAttribute, 1U, status);
-  object.set(kTemporaryPhantomAttribute, 0U, status);
-}
 
 bool isPhantom(const IksvObjectEZPtr& chassis, tStatus2& status) {
   return chassis.get(kPhantomAttribute, status) != 0 && status.ok();

@@ -5,12 +5,11 @@
 #include <mutex>
 
 #include "session/processState.h"
+#include "store/attributes.h"
 
 namespace nQZORVEX100 {
 
 namespace {
-
-constexpr tClassAttribute<u32> kProductNumberClassAttribute{8989};
 
 std::vector<_GUID> findModelClasses(const _GUID& base, tStatus2& status) {
   std::vector<_GUID> models;

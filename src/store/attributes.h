@@ -2,6 +2,8 @@
 // constant is typed, and a call of another type does not compile. Any thread.
 #pragma once
 
+#include <qzorvex/common.h>
+#include <qzorvex/tStatDevCapHierarchyTable.h>
 #include <qzplatform/ksvEZPtr.h>
 
 namespace nQZORVEX100 {
@@ -21,6 +23,17 @@ inline constexpr tAttribute<u32> kPhantomAttribute{0x58C00025};
 inline constexpr tAttribute<u32> kCreateDriverForPhantomAttribute{0x58C00026};
 // Removed by the clean-up of temporary phantoms.
 inline constexpr tAttribute<u32> kTemporaryPhantomAttribute{0x58C00028};
+
+// An offline chassis or a simulated carrier is a phantom that stays, and so is each module, slot object and placeholder
+// made for it.
+inline void markAsPhantom(const IksvObjectEZPtr& object, tStatus2& status) {
+  object.set(kPhantomAttribute, 1U, status);
+  object.set(kTemporaryPhantomAttribute, 0U, status);
+}
+
+// Class attributes that several areas read of a product's class.
+inline constexpr tClassAttribute<u32> kProductNumberClassAttribute{8989};
+inline constexpr tClassAttribute<tName> kDisplayNameClassAttribute{10690};
 
 // Identity.
 inline constexpr tAttribute<u32> kProductNumberAttribute{0x58C00010};

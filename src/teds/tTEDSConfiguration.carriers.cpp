@@ -10,6 +10,7 @@
 
 #include "session/processState.h"
 #include "session/tTrelConfigurationImpl.h"
+#include "store/attributes.h"
 #include "store/storeHelpers.h"
 #include "teds/tedsStore.h"
 
@@ -19,8 +20,6 @@ using namespace nTEDS;
 
 namespace {
 
-constexpr tClassAttribute<u32> kProductNumberClassAttribute{8989};
-constexpr tClassAttribute<tName> kDisplayNameClassAttribute{10690};
 constexpr char16_t kCarrierNamePrefix[] = u"TEDS";
 
 // The carrier product of a sensor carrier or connector block configuration; none for another class.

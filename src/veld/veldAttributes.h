@@ -58,8 +58,6 @@ inline constexpr tAttribute<u32> kInChassisAttribute{0x58C00014};
 inline constexpr _GUID k64ChanParallelAdapterCapabilityCLSID = guid("51507D6E-D79B-3D11-18F0-F74B6901BB34");
 
 // Class attributes of the models.
-inline constexpr tClassAttribute<u32> kProductNumberClassAttribute{8989};
-inline constexpr tClassAttribute<tName> kDisplayNameClassAttribute{10690};
 inline constexpr tClassAttribute<u32> kOfferedOnTargetsClassAttribute{10803};
 inline constexpr tClassAttribute<u32> kModuleIDClassAttribute{10693};
 inline constexpr tClassAttribute<u32> kTerminalBlockIDClassAttribute{10694};
@@ -73,12 +71,6 @@ inline IksvObjectEZPtr openObject(const tTrelConfigurationImpl& session, const _
 // configuration, raises kErrorNotFound at the line in place of whatever the status held.
 IksvObjectEZPtr openChassis(const tTrelConfigurationImpl& session, const _GUID& configuration, u32 line,
                             tStatus2& status);
-
-// Of an offline chassis, each slot object made for it is a phantom too.
-inline void markAsPhantom(const IksvObjectEZPtr& object, tStatus2& status) {
-  object.set(kPhantomAttribute, 1U, status);
-  object.set(kTemporaryPhantomAttribute, 0U, status);
-}
 
 // Whether the object's class is, or lies below, the class; false with the status's error.
 bool isOfClass(const _GUID& classID, const _GUID& base, tStatus2& status);

@@ -38,8 +38,6 @@ inline constexpr _GUID kZEBDigitizeCapabilityCLSID = guid("15CB2ACB-2392-3B9C-72
 inline constexpr tAttribute<u32> kCanDigitizeAttribute{0x58C00014};
 
 // Class attributes of carrier and module classes.
-inline constexpr tClassAttribute<u32> kProductNumberClassAttribute{8989};
-inline constexpr tClassAttribute<tName> kDisplayNameClassAttribute{10690};
 inline constexpr tClassAttribute<i32> kSlotTypeClassAttribute{10839};
 inline constexpr tClassAttribute<f64> kPowerAClassAttribute{10929};
 inline constexpr tClassAttribute<f64> kPowerBClassAttribute{10930};
@@ -51,12 +49,6 @@ inline constexpr tClassAttribute<u32> kFirstStageClassAttribute{10933};
 inline IksvObjectEZPtr openConfiguration(const tTrelConfigurationImpl& session, const _GUID& configuration,
                                          tStatus2& status) {
   return session.currentStorage().open(configuration, status);
-}
-
-// Of a simulated connector block, each module and placeholder put into it later is a phantom too.
-inline void markAsPhantom(const IksvObjectEZPtr& object, tStatus2& status) {
-  object.set(kPhantomAttribute, 1U, status);
-  object.set(kTemporaryPhantomAttribute, 0U, status);
 }
 
 // The slot type of a module class, as the class table gives it, with the table's failure in the status.
