@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "scales/faultyStore.h"
+#include "session/faultyStore.h"
 #include "session/sessionFixture.h"
 
 namespace nQZTest {

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "scales/faultyStore.h"
+#include "session/faultyStore.h"
 #include "scales/scaleFixture.h"
 
 namespace nQZTest {

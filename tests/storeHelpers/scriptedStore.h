@@ -5,34 +5,14 @@
 #include <qzplatform/ksv.h>
 #include <qzplatform/taskMemory.h>
 
-#include <atomic>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/counted.h"
+
 namespace nQZTest {
-
-template <typename Interface>
-class tCounted : public Interface {
- public:
-  HRESULT QueryInterface(const _GUID&, void** result) noexcept override {
-    *result = nullptr;
-    return E_NOINTERFACE;
-  }
-  u32 AddRef() noexcept override { return ++_references; }
-  u32 Release() noexcept override {
-    const u32 left = --_references;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  virtual ~tCounted() = default;
-
- private:
-  std::atomic<u32> _references{1};
-};
 
 class tScriptedDefinition final : public tCounted<IksvAttributeDefinition> {
  public:

@@ -1,26 +1,11 @@
-#include "scales/faultyStore.h"
+#include "session/faultyStore.h"
 
 #include <new>
 
+#include "support/counted.h"
+
 namespace nQZTest {
 namespace {
-
-template <typename Interface>
-class tCounted : public Interface {
- public:
-  u32 AddRef() noexcept override { return ++_references; }
-  u32 Release() noexcept override {
-    const u32 left = --_references;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  virtual ~tCounted() = default;
-
- private:
-  std::atomic<u32> _references{1};
-};
 
 class tFaultyObject final : public tCounted<IksvObject> {
  public:
