@@ -3,24 +3,17 @@
  * "fill" builds the chassis, validates it, verifies it against a racks file that matches it and one that does not, and
  * saves; "check", run in a new process afterwards, reads the saved rig back. Each prints what did not go as expected
  * and exits with 1. */
-#include <qzorvex/gx.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include "support/rig.h"
 
 enum { kSlots = 12, kAddress = 3, kM7ASlot = 0, kM7DSlot = 4 };
 static const char kID[] = "Bench";
 static const f64 kGains[] = {1, 20, 500};
 static const f64 kExcitations[] = {3.33, 10.0};
 static const i32 kExcitationTypes[] = {0, 0};
-
-static int failures = 0;
-
-static void expect(int holds, const char* what) {
-  if (holds) return;
-  fprintf(stderr, "veldRig: %s\n", what);
-  ++failures;
-}
 
 /* The chassis answers detection as the racks file says. */
 static void writeRacks(const char* modules) {
@@ -129,20 +122,4 @@ static void check(tConfigHandle session, i32* status) {
   expect(*status == 0 && valid == 1, "the saved chassis is valid");
 }
 
-int main(int argc, char** argv) {
-  i32 status = 0;
-  tConfigHandle session;
-  if (argc != 2 || (strcmp(argv[1], "fill") != 0 && strcmp(argv[1], "check") != 0)) {
-    fprintf(stderr, "usage: veldRig fill|check\n");
-    return 2;
-  }
-  session = gxInitializeSession(&status);
-  if (strcmp(argv[1], "fill") == 0) {
-    fill(session, &status);
-  } else {
-    check(session, &status);
-  }
-  expect(status == 0, "the status at the end");
-  gxFinalize(session, &status);
-  return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
-}
+int main(int argc, char** argv) { return runRig(argc, argv, "veldRig", fill, check); }

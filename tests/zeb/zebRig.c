@@ -2,22 +2,13 @@
  *
  * "fill" meets the fit, power and dual-stage rules on both sides, names the digitizer and saves; "check", run in a new
  * process afterwards, reads the saved rig back. Each prints what did not go as expected and exits with 1. */
-#include <qzorvex/gx.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
+
+#include "support/rig.h"
 
 enum { kPowerSlot = 16, kUpperSlot = 8, kLowerSlot = 0, kSingleSlot = 9, kOutputSlot = 7 };
 static const char kID[] = "Front";
 static const char kDigitizerName[] = "zebDigitizer";
-
-static int failures = 0;
-
-static void expect(int holds, const char* what) {
-  if (holds) return;
-  fprintf(stderr, "zebRig: %s\n", what);
-  ++failures;
-}
 
 /* Runs on with a clean status after a step whose failure was the point. */
 static void expectCode(i32* status, i32 code, const char* what) {
@@ -121,20 +112,4 @@ static void check(tConfigHandle session, i32* status) {
   expect(*status == 0 && overloaded == 0 && valid == 1, "the saved rig meets its rules");
 }
 
-int main(int argc, char** argv) {
-  i32 status = 0;
-  tConfigHandle session;
-  if (argc != 2 || (strcmp(argv[1], "fill") != 0 && strcmp(argv[1], "check") != 0)) {
-    fprintf(stderr, "usage: zebRig fill|check\n");
-    return 2;
-  }
-  session = gxInitializeSession(&status);
-  if (strcmp(argv[1], "fill") == 0) {
-    fill(session, &status);
-  } else {
-    check(session, &status);
-  }
-  expect(status == 0, "the status at the end");
-  gxFinalize(session, &status);
-  return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
-}
+int main(int argc, char** argv) { return runRig(argc, argv, "zebRig", fill, check); }
