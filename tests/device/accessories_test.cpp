@@ -7,7 +7,6 @@
 namespace nQZTest {
 namespace {
 
-constexpr _GUID kTBTEDS = guid("FE96E221-1498-5888-B9C2-D8EBB8E6B41E");
 constexpr _GUID kTwoConnectors = guid("0000ACC0-0000-0000-0000-000000000001");
 constexpr _GUID kOneConnector = guid("0000ACC0-0000-0000-0000-000000000002");
 constexpr _GUID kNoConnectors = guid("0000ACC0-0000-0000-0000-000000000003");
@@ -15,14 +14,11 @@ constexpr _GUID kUnlisted = guid("0000ACC0-0000-0000-0000-000000000004");
 constexpr _GUID kA1 = guid("0000ACC0-0000-0000-0000-0000000000A1");
 constexpr _GUID kA2 = guid("0000ACC0-0000-0000-0000-0000000000A2");
 constexpr _GUID kB = guid("0000ACC0-0000-0000-0000-0000000000B1");
-constexpr _GUID kParentsDeclaringCLSID = guid("C6F302B8-5260-43C3-A81D-BF741E6D3A80");
 constexpr _GUID kConnectionPointCLSID = guid("B252B297-445C-3E50-7816-F8B36E10F7BE");
 constexpr _GUID kGainSettingCLSID = guid("9FD97BD8-E50D-3DDC-5953-FCB75E57D0B7");
 constexpr _GUID kCJCSettingCLSID = guid("F217FAF1-4D84-3FD9-39E8-CF0AF3A0EE83");
 constexpr nQZPlatform::tListAttribute kSubObjects{0xEEC00033};
 constexpr nQZPlatform::tListAttribute kSettings{0xEEC00020};
-constexpr nQZPlatform::tListAttribute kChildren{0xEEC0000C};
-constexpr nQZPlatform::tListAttribute kParents{0xEEC001A4};
 constexpr nQZPlatform::tAttribute<u32> kConnector{0x58C00021};
 
 [[maybe_unused]] const bool gCatalogue =
@@ -44,7 +40,7 @@ tConnection connect(tDeviceConfiguration& devices, const _GUID& device, const _G
 // Every object of the storage that a query can find.
 std::vector<_GUID> everything(const IksvStorageEZPtr& storage) {
   tStatus2 status;
-  std::vector<_GUID> all = storage.runQuery(kParentsDeclaringCLSID, {}, status);
+  std::vector<_GUID> all = storage.runQuery(kParentsDeclaringGUID, {}, status);
   EXPECT_EQ(status.code(), 0) << originOf(status);
   std::ranges::sort(all);
   return all;
@@ -55,13 +51,6 @@ std::vector<_GUID> classesOf(const nQZPlatform::tObjectList& objects) {
   tStatus2 status;
   for (const IksvObjectEZPtr& object : objects) classes.push_back(object.classGUID(status));
   return classes;
-}
-
-std::vector<_GUID> guidsOf(const nQZPlatform::tObjectList& objects) {
-  std::vector<_GUID> ids;
-  tStatus2 status;
-  for (const IksvObjectEZPtr& object : objects) ids.push_back(object.guid(status));
-  return ids;
 }
 
 TEST(AccessoryLists, GiveTheClassesOfEachNameInTheOrderOfTheNames) {
@@ -142,7 +131,7 @@ TEST(AccessoryConnections, CopyTheConnectionPointsAndRecordTheConnector) {
   const nQZPlatform::tObjectList copies = storage.open(made.configuration, status).get(kSettings, status);
   EXPECT_EQ(classesOf(copies), (std::vector<_GUID>{kCJCSettingCLSID, kGainSettingCLSID, kConnectionPointCLSID}));
   EXPECT_EQ(classesOf(copies), classesOf(points));
-  for (const _GUID& copy : guidsOf(copies)) EXPECT_EQ(std::ranges::count(guidsOf(points), copy), 0);
+  for (const _GUID& copy : guidsOf(copies, status)) EXPECT_EQ(std::ranges::count(guidsOf(points, status), copy), 0);
   EXPECT_EQ(storage.open(made.configuration, status).get(kConnector, status), 1U);
 
   _GUID linked = kNullGUID;
@@ -244,17 +233,17 @@ TEST(AccessoryConnections, AnAccessoryThatIsADeviceIsTheDevicesChildWhileConnect
   storage.open(first.accessory, status).set(kDeviceIdentifier, u"Dev9", status);
   const tConnection second = connect(devices, device, kTBTEDS);
 
-  EXPECT_EQ(guidsOf(storage.open(device, status).get(kChildren, status)),
+  EXPECT_EQ(guidsOf(storage.open(device, status).get(kChildren, status), status),
             (std::vector<_GUID>{second.accessory, first.accessory}))
       << "sorted by identifier, and the empty one first";
-  EXPECT_EQ(guidsOf(storage.open(first.accessory, status).get(kParents, status)), std::vector<_GUID>{device});
+  EXPECT_EQ(guidsOf(storage.open(first.accessory, status).get(kParents, status), status), std::vector<_GUID>{device});
   EXPECT_EQ(storage.open(first.accessory, status).get(kInstanceInUse, status), 1);
   const tConnection plain = connect(devices, device, kTB68);
   EXPECT_EQ(storage.open(plain.accessory, status).get(kInstanceInUse, status), 0) << "only devices are in use";
 
   devices.disconnectAccessoryFromDevice(device, first.accessory, status);
   EXPECT_EQ(status.code(), 0) << originOf(status);
-  EXPECT_EQ(guidsOf(storage.open(device, status).get(kChildren, status)), std::vector<_GUID>{second.accessory});
+  EXPECT_EQ(guidsOf(storage.open(device, status).get(kChildren, status), status), std::vector<_GUID>{second.accessory});
   EXPECT_FALSE(holds(storage.raw(), first.accessory));
   EXPECT_TRUE(holds(storage.raw(), device));
 }

@@ -4,7 +4,6 @@
 namespace nQZTest {
 namespace {
 
-inline constexpr _GUID kKetra64X = guid("2F6C1F79-A113-5C3D-B20F-86A4707A79A2");
 inline constexpr _GUID kLYNTCapabilityCLSID = guid("118D8F27-74DE-3FC7-4EAB-D8EE73702A78");
 inline constexpr nQZPlatform::tTextAttribute kBusID{0xB8C0001E};
 inline constexpr nQZPlatform::tTextAttribute kBusGUIDText{0xB8C00021};

@@ -7,13 +7,10 @@ namespace {
 
 using nQZJURN100::tBusType;
 
-constexpr _GUID kKetra64X = guid("2F6C1F79-A113-5C3D-B20F-86A4707A79A2");
-constexpr _GUID kTBTEDS = guid("FE96E221-1498-5888-B9C2-D8EBB8E6B41E");
 constexpr _GUID kOdd = guid("0000CA70-0000-0000-0000-000000000001");
 constexpr _GUID kOnPlainPCI = guid("0000CA70-0000-0000-0000-000000000002");
 constexpr _GUID kOnPCIKind = guid("0000CA70-0000-0000-0000-000000000003");
 constexpr _GUID kTEDS2 = guid("0000CA70-0000-0000-0000-0000000000A1");
-constexpr _GUID kNowhere = guid("0000CA70-0000-0000-0000-0000000000FF");
 
 [[maybe_unused]] const bool gCatalogue =
     addToRegistry([] { return sharedFolderWith(QZ_TEST_SOURCE, {"capabilityAttributes"}); });

@@ -11,9 +11,6 @@ namespace nQZTest {
 using nQZORVEX100::tCapabilityAccess;
 using nQZORVEX100::tPhysicalChannelInfo;
 
-inline constexpr _GUID kKetra64X = guid("2F6C1F79-A113-5C3D-B20F-86A4707A79A2");
-inline constexpr _GUID kSW32 = guid("C113DCE4-409B-5394-B280-5025C02F5EBF");
-
 // The fixture classes.
 inline constexpr _GUID kFixtureChannels = guid("0000C4A7-0000-0000-0000-000000000001");
 inline constexpr _GUID kFixtureMapped = guid("0000C4A7-0000-0000-0000-000000000002");

@@ -9,8 +9,6 @@ namespace {
 using nQZHOLT_1_4::iDeviceInterconnectManager;
 using nQZHOLT_1_4::tConnectionDescriptor;
 
-inline constexpr _GUID kKetra64X = guid("2F6C1F79-A113-5C3D-B20F-86A4707A79A2");
-
 // A connection that a driver adds, for as long as the test runs.
 class tDriverConnection {
  public:

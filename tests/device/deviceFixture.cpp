@@ -25,6 +25,12 @@ IksvStorageEZPtr storageOf(tTrelConfiguration& session) {
   return IksvStorageEZPtr(session.getStorage(status));
 }
 
+std::vector<_GUID> guidsOf(const nQZPlatform::tObjectList& objects, tStatus2& status) {
+  std::vector<_GUID> ids;
+  for (const IksvObjectEZPtr& object : objects) ids.push_back(object.guid(status));
+  return ids;
+}
+
 _GUID makeDevice(tTrelConfiguration& session, const _GUID& classID, const std::u16string& identifier) {
   tStatus2 status;
   tDeviceConfiguration& devices = session.getDeviceConfiguration();

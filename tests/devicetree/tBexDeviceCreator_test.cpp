@@ -15,9 +15,6 @@ using nQZPlatform::tGuidSelector;
 using nQZPlatform::tPairEntry;
 using nQZPlatform::tRangeEntry;
 
-constexpr _GUID kKetra64X = guid("2F6C1F79-A113-5C3D-B20F-86A4707A79A2");
-constexpr _GUID kChangeCounterCLSID = guid("8546CB96-0764-389D-F5FB-F77B9F8F8BC5");
-
 // The maker's vendor numbers, as the nodes carry them.
 constexpr u32 kUSBVendor = 0x5A51;
 constexpr u32 kPCIVendor = 0x5A50;

@@ -14,12 +14,7 @@ using testing::ElementsAre;
 
 constexpr _GUID kKVORDIO8 = guid("8730EEEA-645C-5634-8945-56A6189269BC");
 constexpr _GUID kLinkedPortsCapability = guid("C07ACCB2-5760-3BA3-E1CA-EFD7CF76D134");
-// Every object that the store counts, whatever its class.
-constexpr _GUID kParentsDeclaringGUID = guid("C6F302B8-5260-43C3-A81D-BF741E6D3A80");
-constexpr _GUID kNowhere = guid("0000CA70-0000-0000-0000-0000000000FE");
 
-constexpr nQZPlatform::tListAttribute kChildren{0xEEC0000C};
-constexpr nQZPlatform::tListAttribute kParents{0xEEC001A4};
 constexpr nQZPlatform::tListAttribute kSlots{0xEEC00047};
 constexpr nQZPlatform::tListAttribute kCapabilities{0xEEC00014};
 constexpr nQZPlatform::tAttribute<u32> kModuleSlot{0x58C00046};
@@ -44,19 +39,14 @@ class KVOR : public testing::Test {
     EXPECT_EQ(adding.code(), 0) << originOf(adding) << " in slot " << slot;
     return module;
   }
-  std::vector<_GUID> guidsOf(const std::vector<IksvObjectEZPtr>& objects) {
-    std::vector<_GUID> ids;
-    for (const IksvObjectEZPtr& object : objects) ids.push_back(object.guid(status));
-    return ids;
-  }
   // The slot list, after checking that the children list holds the same and that each entry names the chassis as
   // its only parent.
   std::vector<_GUID> slotsOf(const _GUID& chassis) {
     const IksvObjectEZPtr object = storage().open(chassis, status);
-    const std::vector<_GUID> slots = guidsOf(object.get(kSlots, status));
-    EXPECT_EQ(guidsOf(object.get(kChildren, status)), slots);
+    const std::vector<_GUID> slots = guidsOf(object.get(kSlots, status), status);
+    EXPECT_EQ(guidsOf(object.get(kChildren, status), status), slots);
     for (const _GUID& slot : slots)
-      EXPECT_THAT(guidsOf(storage().open(slot, status).get(kParents, status)), ElementsAre(chassis));
+      EXPECT_THAT(guidsOf(storage().open(slot, status).get(kParents, status), status), ElementsAre(chassis));
     return slots;
   }
   bool exists(const _GUID& object) { return static_cast<bool>(storage().tryOpen(object, status)); }

@@ -25,11 +25,7 @@ _GUID TedsTest::addSensor(const _GUID& carrier, const std::u16string& physicalCh
 
 std::vector<_GUID> TedsTest::listOf(const _GUID& object, nQZPlatform::tListAttribute list) {
   tStatus2 status;
-  std::vector<_GUID> ids;
-  for (const IksvObjectEZPtr& member : storage().open(object, status).get(list, status)) {
-    ids.push_back(member.guid(status));
-  }
-  return ids;
+  return guidsOf(storage().open(object, status).get(list, status), status);
 }
 
 }  // namespace nQZTest

@@ -10,14 +10,10 @@ namespace nQZTest {
 using nQZORVEX100::tTEDSConfiguration;
 
 inline constexpr _GUID kTEDSC8 = guid("7A75EE8D-4E4B-5682-8E3E-953E43F8AFA9");
-inline constexpr _GUID kKetra64X = guid("2F6C1F79-A113-5C3D-B20F-86A4707A79A2");
-inline constexpr _GUID kTBTEDS = guid("FE96E221-1498-5888-B9C2-D8EBB8E6B41E");
 inline constexpr _GUID kTEDSSensorInfoCLSID = guid("DC48BD6A-84B5-3E1E-7094-E6BE17B7B290");
 
 inline constexpr nQZPlatform::tReferenceAttribute kCarrierProduct{0x20C0001E};
 inline constexpr nQZPlatform::tReferenceAttribute kSensorCarrier{0x20C00036};
-inline constexpr nQZPlatform::tListAttribute kChildren{0xEEC0000C};
-inline constexpr nQZPlatform::tListAttribute kParents{0xEEC001A4};
 
 // A carrier of the sample model, and a Ketra-16 named Dev1 to hang sensors on.
 class TedsTest : public testing::Test {

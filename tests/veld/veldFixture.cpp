@@ -21,11 +21,7 @@ _GUID VELD::addModule(const _GUID& chassis, u32 slot, const _GUID& moduleClass) 
 }
 
 std::vector<_GUID> VELD::listOf(const _GUID& object, nQZPlatform::tListAttribute attribute) {
-  std::vector<_GUID> ids;
-  for (const IksvObjectEZPtr& member : storage().open(object, status).get(attribute, status)) {
-    ids.push_back(member.guid(status));
-  }
-  return ids;
+  return guidsOf(storage().open(object, status).get(attribute, status), status);
 }
 
 bool VELD::exists(const _GUID& object) { return static_cast<bool>(storage().tryOpen(object, status)); }

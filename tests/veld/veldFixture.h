@@ -17,14 +17,7 @@ inline constexpr _GUID kVELDM7C = guid("290063E3-D7BE-5F34-B838-64C96A90F187");
 inline constexpr _GUID kVELDM7D = guid("6E4F86CC-9CBB-5C02-B3BF-380A848CAB0B");
 inline constexpr _GUID kVELDM7E = guid("4BDB8821-F9A8-5A8B-8774-D8C55A955701");
 inline constexpr _GUID kVELDTB1 = guid("96BC8C31-4DD0-500F-8A93-21D546CE92AA");
-inline constexpr _GUID kKetra64X = guid("2F6C1F79-A113-5C3D-B20F-86A4707A79A2");
-// Names no object.
-inline constexpr _GUID kNowhere = guid("0000CA70-0000-0000-0000-0000000000FE");
-inline constexpr _GUID kParentsDeclaringGUID = guid("C6F302B8-5260-43C3-A81D-BF741E6D3A80");
-inline constexpr _GUID kChangeCounterCLSID = guid("8546CB96-0764-389D-F5FB-F77B9F8F8BC5");
 
-inline constexpr nQZPlatform::tListAttribute kChildren{0xEEC0000C};
-inline constexpr nQZPlatform::tListAttribute kParents{0xEEC001A4};
 inline constexpr nQZPlatform::tListAttribute kSlots{0xEEC00022};
 inline constexpr nQZPlatform::tListAttribute kDigitizers{0xEEC00024};
 inline constexpr nQZPlatform::tListAttribute kCabledDevices{0xEEC00025};

@@ -16,7 +16,6 @@ using testing::UnorderedElementsAre;
 constexpr nQZPlatform::tReferenceAttribute kCarrier{0x20C0001F};
 // A sensor record's carrier.
 constexpr nQZPlatform::tReferenceAttribute kSensorCarrier{0x20C00036};
-constexpr _GUID kParentsDeclaringGUID = guid("C6F302B8-5260-43C3-A81D-BF741E6D3A80");
 
 TEST_F(ZEB, NewConnectorBlockHasAPlaceholderInEverySlot) {
   for (const u32 offline : {0U, 1U}) {
@@ -24,11 +23,11 @@ TEST_F(ZEB, NewConnectorBlockHasAPlaceholderInEverySlot) {
     const IksvObjectEZPtr configuration = storage().open(block, status);
     const std::vector<_GUID> slots = slotsOf(block);
     ASSERT_EQ(slots.size(), 17U);
-    EXPECT_EQ(guidsOf(configuration.get(kChildren, status)), slots);
+    EXPECT_EQ(guidsOf(configuration.get(kChildren, status), status), slots);
     for (const _GUID& slot : slots) {
       const IksvObjectEZPtr placeholder = storage().open(slot, status);
       EXPECT_EQ(placeholder.classGUID(status), kEmptySlotCLSID);
-      EXPECT_THAT(guidsOf(placeholder.get(kParents, status)), ElementsAre(block));
+      EXPECT_THAT(guidsOf(placeholder.get(kParents, status), status), ElementsAre(block));
       EXPECT_EQ(placeholder.get(kInstanceInUse, status), 1);
       EXPECT_EQ(placeholder.get(kPhantom, status), offline);
     }

@@ -5,8 +5,6 @@
 namespace nQZTest {
 namespace {
 
-constexpr _GUID kParentsDeclaringGUID = guid("C6F302B8-5260-43C3-A81D-BF741E6D3A80");
-
 TEST_F(ZEB, DestroyingTheDigitizerLeavesAPlaceholderForNone) {
   tDeviceConfiguration& devices = session->getDeviceConfiguration();
   const _GUID device = makeDevice(*session, kKetra16, u"Dev1");
@@ -41,7 +39,7 @@ TEST_F(ZEB, DestroyingAModuleEmptiesItsSlotInPlace) {
   EXPECT_EQ(placeholder.classGUID(status), kEmptySlotCLSID);
   EXPECT_EQ(placeholder.get(kDisplayName, status), u"2");
   EXPECT_EQ(placeholder.get(kPhantom, status), 1U);
-  EXPECT_EQ(guidsOf(storage().open(block, status).get(kChildren, status)), slots);
+  EXPECT_EQ(guidsOf(storage().open(block, status).get(kChildren, status), status), slots);
 }
 
 TEST_F(ZEB, AModuleIsDigitizedByWhatDigitizesItsConnectorBlock) {

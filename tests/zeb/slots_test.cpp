@@ -53,8 +53,8 @@ TEST_F(ZEB, AModuleGoesOnlyWhereItFits) {
     EXPECT_FALSE(exists(before[c.slot]));
     const IksvObjectEZPtr made = storage().open(module, status);
     EXPECT_EQ(made.get(kPresent, status), 1);
-    EXPECT_THAT(guidsOf(made.get(kParents, status)), ElementsAre(block));
-    EXPECT_EQ(guidsOf(storage().open(block, status).get(kChildren, status)), after);
+    EXPECT_THAT(guidsOf(made.get(kParents, status), status), ElementsAre(block));
+    EXPECT_EQ(guidsOf(storage().open(block, status).get(kChildren, status), status), after);
   }
 }
 
@@ -78,8 +78,8 @@ TEST_F(ZEB, ASlotHoldsOneModuleAndRemovingLeavesANumberedPlaceholder) {
     const IksvObjectEZPtr object = storage().open(placeholder, status);
     EXPECT_EQ(object.get(kDisplayName, status), u"4");
     EXPECT_EQ(object.get(kPhantom, status), offline);
-    EXPECT_THAT(guidsOf(object.get(kParents, status)), ElementsAre(block));
-    EXPECT_EQ(guidsOf(storage().open(block, status).get(kChildren, status)), slotsOf(block));
+    EXPECT_THAT(guidsOf(object.get(kParents, status), status), ElementsAre(block));
+    EXPECT_EQ(guidsOf(storage().open(block, status).get(kChildren, status), status), slotsOf(block));
 
     // An empty slot stays as it is.
     zeb().removeZEBModule(block, 3, status);

@@ -18,14 +18,8 @@ _GUID ZEB::addModule(const _GUID& block, const _GUID& moduleClass, u32 slot) {
   return module;
 }
 
-std::vector<_GUID> ZEB::guidsOf(const std::vector<IksvObjectEZPtr>& objects) {
-  std::vector<_GUID> ids;
-  for (const IksvObjectEZPtr& object : objects) ids.push_back(object.guid(status));
-  return ids;
-}
-
 std::vector<_GUID> ZEB::slotsOf(const _GUID& block) {
-  return guidsOf(storage().open(block, status).get(kSlots, status));
+  return guidsOf(storage().open(block, status).get(kSlots, status), status);
 }
 
 bool ZEB::exists(const _GUID& object) { return static_cast<bool>(storage().tryOpen(object, status)); }

@@ -19,12 +19,8 @@ inline constexpr _GUID kZEBDIO1 = guid("A20F1148-FEB9-5EC7-AD84-BA81F3CB791B");
 inline constexpr _GUID kZEBCTR1 = guid("D275E604-430C-5C16-8E18-71968F249107");
 inline constexpr _GUID kZEBFT1 = guid("1BC18A6D-984D-536E-8CBF-C2BC14942D81");
 inline constexpr _GUID kZEBPS9 = guid("3E0EEE75-2239-5FA5-9084-437D8EC2CE3E");
-// Names no object.
-inline constexpr _GUID kNowhere = guid("0000CA70-0000-0000-0000-0000000000FE");
 inline constexpr _GUID kCarrierConfigurationCLSID = guid("291A27E9-F917-3E4C-7A86-E006A9EB67C9");
 
-inline constexpr nQZPlatform::tListAttribute kChildren{0xEEC0000C};
-inline constexpr nQZPlatform::tListAttribute kParents{0xEEC001A4};
 inline constexpr nQZPlatform::tListAttribute kSlots{0xEEC00021};
 
 // The slot that takes the power supply of a ZEB-C17.
@@ -41,8 +37,6 @@ class ZEB : public testing::Test {
   _GUID addModule(const _GUID& block, const _GUID& moduleClass, u32 slot);
   // The objects of the block's slots, in slot order.
   std::vector<_GUID> slotsOf(const _GUID& block);
-  // The GUIDs of a list of objects.
-  std::vector<_GUID> guidsOf(const std::vector<IksvObjectEZPtr>& objects);
   // Whether the object is still in the store.
   bool exists(const _GUID& object);
   // The class of the object in the store.
