@@ -28,22 +28,6 @@ std::map<std::string, std::string> device(const std::string& address, u32 serial
           {"product", std::to_string(0x7301)}};
 }
 
-// Every record that the token offers until its operation ends.
-std::vector<std::unique_ptr<tINIString>> collect(tNetworkConfiguration& network, tAsyncOpToken token) {
-  std::vector<std::unique_ptr<tINIString>> records;
-  for (;;) {
-    tStatus2 status;
-    const auto state = network.pollAsyncOp(token, status);
-    EXPECT_EQ(status.code(), 0);
-    if (state == kAsyncOpFinished || status.failed()) return records;
-    if (state == kAsyncOpResultReady) {
-      auto record = network.getDiscoveredDeviceFromAsyncOpEx(token, status);
-      EXPECT_EQ(status.code(), 0);
-      if (record != nullptr) records.push_back(std::move(record));
-    }
-  }
-}
-
 TEST(UDPDiscovery, FindsEveryDeviceOnTheBridgeByBroadcast) {
   const tTestDevice first(device("10.77.0.2", 0x1001));
   const tTestDevice second(device("10.77.0.3", 0x1002));
@@ -224,16 +208,7 @@ TEST(HostDiscovery, AWirelessInterfaceWithoutItsMACMakesTheQueryRecordUnusable) 
   auto& network = session->getNetworkConfiguration();
   tStatus2 status;
   const tAsyncOpToken token = network.discoverDeviceEx("10.77.0.14", 3.0, 0, status);
-  std::vector<std::unique_ptr<tINIString>> records;
-  std::vector<tStatus2> refusals;
-  for (auto state = network.pollAsyncOp(token, status); state != kAsyncOpFinished && status.ok();
-       state = network.pollAsyncOp(token, status)) {
-    if (state != kAsyncOpResultReady) continue;
-    tStatus2 taken;
-    auto record = network.getDiscoveredDeviceFromAsyncOpEx(token, taken);
-    if (taken.failed()) refusals.push_back(taken);
-    if (taken.ok() && record != nullptr) records.push_back(std::move(record));
-  }
+  const auto [records, refusals] = takeAll(network, token);
   network.destroyAsyncOp(token, status);
   // The answer by UDP still comes through.
   ASSERT_EQ(records.size(), 1u);

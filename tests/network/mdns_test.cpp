@@ -4,6 +4,7 @@
 #include <qzorvex/tNetworkConfiguration.h>
 #include <qzorvex/tTrelConfiguration.h>
 
+#include <algorithm>
 #include <set>
 
 #include "network/testDevice.h"
@@ -34,10 +35,8 @@ TEST(mDNSDiscovery, AsksEveryAdvertisedDeviceOfTheDriver) {
   tStatus2 status;
   const auto token = network.discoverDeviceEx("", 3.0, 0, status);
   std::set<std::string> instances;
-  while (network.pollAsyncOp(token, status) != kAsyncOpFinished && status.ok()) {
-    if (network.pollAsyncOp(token, status) != kAsyncOpResultReady) continue;
-    const auto record = network.getDiscoveredDeviceFromAsyncOpEx(token, status);
-    if (record != nullptr) instances.insert(deviceItem(*record, "kAttributeIDDevTCPIPEthernetMDNSServiceInstance"));
+  for (const auto& record : collect(network, token)) {
+    instances.insert(deviceItem(*record, "kAttributeIDDevTCPIPEthernetMDNSServiceInstance"));
   }
   network.destroyAsyncOp(token, status);
   EXPECT_EQ(status.code(), 0);
@@ -63,23 +62,16 @@ TEST(mDNSDiscovery, ABadAdvertisementHidesNoOtherDevice) {
   auto& network = session->getNetworkConfiguration();
   tStatus2 status;
   const auto token = network.discoverDeviceEx("", 3.0, 0, status);
+  const auto [records, refusals] = takeAll(network, token);
   std::set<std::string> instances;
-  int refused = 0;
-  for (;;) {
-    tStatus2 polled;
-    const auto state = network.pollAsyncOp(token, polled);
-    if (state == kAsyncOpFinished) break;
-    if (state != kAsyncOpResultReady) continue;
-    tStatus2 taken;
-    const auto record = network.getDiscoveredDeviceFromAsyncOpEx(token, taken);
-    if (taken.code() == kErrorUnusableReply) ++refused;
-    if (record != nullptr && taken.ok()) {
-      instances.insert(deviceItem(*record, "kAttributeIDDevTCPIPEthernetMDNSServiceInstance"));
-    }
+  for (const auto& record : records) {
+    instances.insert(deviceItem(*record, "kAttributeIDDevTCPIPEthernetMDNSServiceInstance"));
   }
   network.destroyAsyncOp(token, status);
   EXPECT_EQ(instances, (std::set<std::string>{"lumio good"}));
-  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(
+      std::ranges::count_if(refusals, [](const tStatus2& refusal) { return refusal.code() == kErrorUnusableReply; }),
+      1);
   EXPECT_TRUE(asked(bad));
   EXPECT_FALSE(asked(tooLarge));
 }

@@ -146,6 +146,31 @@ std::string deviceItem(const nQZORVEX100::tINIString& record, std::string_view k
   return value;
 }
 
+tOffered takeAll(nQZORVEX100::tNetworkConfiguration& network, nQZORVEX100::tAsyncOpToken token) {
+  tOffered offered;
+  for (;;) {
+    tStatus2 polled;
+    const auto state = network.pollAsyncOp(token, polled);
+    EXPECT_EQ(polled.code(), 0) << originOf(polled);
+    if (state == nQZORVEX100::kAsyncOpFinished || polled.failed()) return offered;
+    if (state != nQZORVEX100::kAsyncOpResultReady) continue;
+    tStatus2 taken;
+    auto record = network.getDiscoveredDeviceFromAsyncOpEx(token, taken);
+    if (taken.failed()) {
+      offered.refusals.push_back(taken);
+    } else if (record != nullptr) {
+      offered.records.push_back(std::move(record));
+    }
+  }
+}
+
+std::vector<std::unique_ptr<nQZORVEX100::tINIString>> collect(nQZORVEX100::tNetworkConfiguration& network,
+                                                              nQZORVEX100::tAsyncOpToken token) {
+  tOffered offered = takeAll(network, token);
+  for (const tStatus2& refusal : offered.refusals) ADD_FAILURE() << "a record was refused: " << originOf(refusal);
+  return std::move(offered.records);
+}
+
 tStatus2 finishRequest(nQZORVEX100::tNetworkConfiguration& network, nQZORVEX100::tAsyncOpToken token) {
   tStatus2 status;
   EXPECT_NE(token, 0u);

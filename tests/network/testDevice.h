@@ -51,6 +51,21 @@ class tTestDevice {
 // The value of a key of a discovered device's record; empty when it has none.
 std::string deviceItem(const nQZORVEX100::tINIString& record, std::string_view key);
 
+// What a discovery offered until its operation ended: the records that could be taken, and the failures of those
+// that could not.
+struct tOffered {
+  std::vector<std::unique_ptr<nQZORVEX100::tINIString>> records;
+  std::vector<nQZWELM100::tStatus2> refusals;
+};
+
+// Takes every record that the token offers until its operation ends. Fails the test when a poll fails, which ends it
+// too.
+tOffered takeAll(nQZORVEX100::tNetworkConfiguration& network, nQZORVEX100::tAsyncOpToken token);
+
+// The same for a discovery that refuses no record: fails the test when one cannot be taken.
+std::vector<std::unique_ptr<nQZORVEX100::tINIString>> collect(nQZORVEX100::tNetworkConfiguration& network,
+                                                              nQZORVEX100::tAsyncOpToken token);
+
 // Waits until the request's token reads finished, destroys it, and gives what that reported.
 nQZWELM100::tStatus2 finishRequest(nQZORVEX100::tNetworkConfiguration& network, nQZORVEX100::tAsyncOpToken token);
 
