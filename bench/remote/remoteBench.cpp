@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <qzplatform/home.h>
 #include <qzplatform/ksvEZPtr.h>
-#include <qzplatform/module.h>
-#include <qzplatform/registry.h>
 #include <qzplatform/remoteHost.h>
 #include <qzplatform/text.h>
 #include <signal.h>
@@ -21,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/storeModule.h"
 #include "yardsticks/yardsticks.h"
 
 namespace {
@@ -84,17 +83,8 @@ class tDaemon {
 };
 
 IksvStorageEZPtr open(const std::u16string& url) {
-  static tKSVGetConfiguration* const entry = [] {
-    const auto folder = nQZPlatform::registryPath(R"(Software\Qzarin\Pandrel)", "CurrentKsvPath");
-    if (!folder) return static_cast<tKSVGetConfiguration*>(nullptr);
-    const auto module = nQZPlatform::tModule::load(folder->native() + "ksv.dll");
-    return module ? module.find<tKSVGetConfiguration>("ksvGetConfiguration") : nullptr;
-  }();
-  if (entry == nullptr) fail("the store's module cannot be loaded");
-  IksvConfiguration* configuration = nullptr;
-  if (entry(url.c_str(), 0, &configuration) < 0) fail("cannot open a storage");
   IksvStorageEZPtr storage;
-  *storage.out() = configuration;
+  if (nQZTest::openConfiguration(url, 0, storage) < 0) fail("cannot open a storage");
   return storage;
 }
 

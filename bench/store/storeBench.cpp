@@ -8,8 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <qzplatform/home.h>
 #include <qzplatform/ksvEZPtr.h>
-#include <qzplatform/module.h>
-#include <qzplatform/registry.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/storeModule.h"
 #include "yardsticks/yardsticks.h"
 
 namespace {
@@ -43,19 +42,10 @@ constexpr nQZPlatform::tTextAttribute kDeviceIdentifier{0xB8C00032};
 constexpr tAttribute<u32> kNumber{0x58C00100};
 
 IksvStorageEZPtr open(const fs::path& file) {
-  static tKSVGetConfiguration* const entry = [] {
-    const auto folder = nQZPlatform::registryPath(R"(Software\Qzarin\Pandrel)", "CurrentKsvPath");
-    if (!folder) return static_cast<tKSVGetConfiguration*>(nullptr);
-    const auto module = nQZPlatform::tModule::load(folder->native() + "ksv.dll");
-    return module ? module.find<tKSVGetConfiguration>("ksvGetConfiguration") : nullptr;
-  }();
-  if (entry == nullptr) fail("the store's module cannot be loaded");
   const std::string path = file.string();
   const std::u16string url = u"KSVOFFLINESTORAGE=" + std::u16string(path.begin(), path.end());
-  IksvConfiguration* configuration = nullptr;
-  if (entry(url.c_str(), 0x40, &configuration) < 0) fail("cannot open " + path);
   IksvStorageEZPtr storage;
-  *storage.out() = configuration;
+  if (nQZTest::openConfiguration(url, 0x40, storage) < 0) fail("cannot open " + path);
   return storage;
 }
 
