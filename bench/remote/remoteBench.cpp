@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   const fs::path& home = nQZPlatform::homeDirectory();
   const fs::path certificates = home / "certificates";
   fs::create_directories(certificates);
-  run(std::string(QZ_PEERS_DIR "/make-host-certificates.sh ") + certificates.string() + " host=" + kHost +
+  run(std::string(QZ_TEST_SUPPORT_DIR "/make-certificates.sh ") + certificates.string() + " host=" + kHost +
       " client=10.79.0.1");
   write(home / "registry.toml", settingsFor(certificates, "client"));
   write(home / "host" / "registry.toml", settingsFor(certificates, "host"));

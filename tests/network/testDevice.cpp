@@ -30,28 +30,21 @@ std::filesystem::path certificates() {
   return folder;
 }
 
-void makeAuthorities() {
-  if (std::filesystem::exists(certificates() / "ca.pem")) return;
-  run((kDeviceDirectory / "make-certificates.sh").string() + " " + certificates().string());
+// Makes the authorities, and with a request the certificates that it asks for (see make-certificates.sh).
+void makeCertificates(const std::string& requests = {}) {
+  run(std::string(QZ_TEST_SUPPORT_DIR "/make-certificates.sh '") + certificates().string() + "' " + requests);
 }
 
 // A certificate for the addresses, signed by the authority; its key beside it with the extension .key.
 std::filesystem::path certificateFor(const std::vector<std::string>& addresses) {
-  makeAuthorities();
   std::string name;
-  std::string alternatives = "subjectAltName=";
+  std::string list;
   for (const auto& address : addresses) {
     name += (name.empty() ? "" : "+") + address;
-    alternatives += (alternatives.back() == '=' ? "IP:" : ",IP:") + address;
+    list += (list.empty() ? "" : ",") + address;
   }
-  const auto file = certificates() / (name + ".pem");
-  if (std::filesystem::exists(file)) return file;
-  const std::string dir = certificates().string();
-  run("cd " + dir + " && openssl req -newkey rsa:2048 -nodes -subj /CN=" + addresses.front() + " -keyout '" + name +
-      ".key' -out '" + name + ".csr' >/dev/null 2>&1 && printf '" + alternatives + "\\n' >'" + name +
-      ".ext' && openssl x509 -req -in '" + name + ".csr' -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile '" +
-      name + ".ext' -out '" + name + ".pem' >/dev/null 2>&1");
-  return file;
+  makeCertificates("'" + name + "=" + list + "'");
+  return certificates() / (name + ".pem");
 }
 
 int nextLink() {
@@ -130,12 +123,12 @@ std::vector<std::string> tTestDevice::log() const {
 }
 
 std::filesystem::path tTestDevice::authorityFile() {
-  makeAuthorities();
+  makeCertificates();
   return certificates() / "ca.pem";
 }
 
 std::filesystem::path tTestDevice::otherAuthorityFile() {
-  makeAuthorities();
+  makeCertificates();
   return certificates() / "other-ca.pem";
 }
 
