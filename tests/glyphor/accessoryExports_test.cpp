@@ -75,7 +75,7 @@ TEST(FlatAccessories, ConnectedFromCAreReadBackInANewProcess) {
   const std::string device = createObject(session, kKetra16);
   char configuration[kGuidTextSize] = {};
   ASSERT_EQ(connectTB68FromC(session, device.c_str(), configuration), 0);
-  EXPECT_TRUE(tProcess(ReadsTheAccessoryBack.command({device, configuration})).succeeds());
+  EXPECT_TRUE(succeedsInNewProcess(ReadsTheAccessoryBack, {device, configuration}));
 }
 
 TEST(FlatAccessories, ListTheirConfigurationsFortyBytesEach) {

@@ -27,7 +27,6 @@ inline constexpr std::u16string_view kListedFahrenheit = u"Degrees Fahrenheit";
 
 inline constexpr nQZPlatform::tTextAttribute kStoredName{0xB8C00019};
 inline constexpr nQZPlatform::tTextAttribute kStoredDisplayName{0xB8C0000B};
-inline constexpr nQZPlatform::tTextAttribute kStoredAuthor{0xB8C00025};
 inline constexpr nQZPlatform::tAttribute<u32> kStoredTemporary{0x58C0001F};
 inline constexpr nQZPlatform::tAttribute<std::vector<f64>> kStoredFirst{0xE2C06028};
 inline constexpr nQZPlatform::tAttribute<std::vector<f64>> kStoredSecond{0xE2C06029};

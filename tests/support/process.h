@@ -48,8 +48,6 @@ class tProcess {
   tProcess& operator=(const tProcess&) = delete;
   ~tProcess();
 
-  pid_t id() const { return _id; }
-
   // Waits for the next line of its output. Nothing when the output has ended.
   std::optional<std::string> readLine();
   void writeLine(std::string_view line);

@@ -10,7 +10,6 @@ namespace nQZTest {
 using nQZORVEX100::tTEDSConfiguration;
 
 inline constexpr _GUID kTEDSC8 = guid("7A75EE8D-4E4B-5682-8E3E-953E43F8AFA9");
-inline constexpr _GUID kTEDSSensorInfoCLSID = guid("DC48BD6A-84B5-3E1E-7094-E6BE17B7B290");
 
 inline constexpr nQZPlatform::tReferenceAttribute kCarrierProduct{0x20C0001E};
 inline constexpr nQZPlatform::tReferenceAttribute kSensorCarrier{0x20C00036};
