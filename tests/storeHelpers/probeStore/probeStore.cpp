@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "support/counted.h"
+
 namespace {
 
 std::mutex callsLock;
@@ -32,23 +34,9 @@ std::string hex(u32 value) {
   return text;
 }
 
-class tProbeConfiguration final : public IksvConfiguration {
+class tProbeConfiguration final : public nQZTest::tCounted<IksvConfiguration> {
  public:
   explicit tProbeConfiguration(std::u16string url) : _url(std::move(url)) { ++liveConfigurations; }
-
-  HRESULT QueryInterface(const _GUID&, void** result) noexcept override {
-    *result = nullptr;
-    return E_NOINTERFACE;
-  }
-  u32 AddRef() noexcept override { return ++_references; }
-  u32 Release() noexcept override {
-    const u32 left = --_references;
-    if (left == 0) {
-      --liveConfigurations;
-      delete this;
-    }
-    return left;
-  }
 
   HRESULT getURL(char16_t** url) noexcept override {
     *url = nQZPlatform::copyToTaskMemory(_url);
@@ -65,10 +53,9 @@ class tProbeConfiguration final : public IksvConfiguration {
   HRESULT executeQuery(IksvQuery*, IksvEnumerator<_GUID>**) noexcept override { return E_FAIL; }
 
  private:
-  ~tProbeConfiguration() = default;
+  ~tProbeConfiguration() override { --liveConfigurations; }
 
   std::u16string _url;
-  std::atomic<u32> _references{1};
 };
 
 // "refused" fails as a store does for a missing object; "nothing" succeeds without a configuration; "local refused"
