@@ -35,11 +35,8 @@ TEST(ProductInstances, DestroyTakesTheDeviceWithWhatItOwns) {
   const IksvStorageEZPtr storage = storageOf(*session);
   const _GUID device = makeDevice(*session, kKetra16, u"Dev1");
   tStatus2 status;
-  std::vector<_GUID> owned;
-  for (const IksvObjectEZPtr& part :
-       storage.open(device, status).get(nQZPlatform::tListAttribute{0xEEC00014}, status)) {
-    owned.push_back(part.guid(status));
-  }
+  const std::vector<_GUID> owned =
+      guidsOf(storage.open(device, status).get(nQZPlatform::tListAttribute{0xEEC00014}, status), status);
   ASSERT_GT(owned.size(), 5U);
 
   devices.destroyProductInstance(device, status);
@@ -88,7 +85,7 @@ TEST(ProductInstances, AnErrorEndsTheDestroyAndIsReported) {
   const IksvStorageEZPtr storage = storageOf(*session);
   const _GUID device = makeDevice(*session, kKetra16, u"Dev1");
   tStatus2 status;
-  devices.destroyProductInstance(nQZPlatform::guid("0000CA70-0000-0000-0000-0000000000FE"), status);
+  devices.destroyProductInstance(kNowhere, status);
   EXPECT_EQ(status.code(), -50401) << originOf(status);
   EXPECT_TRUE(holds(storage.raw(), device)) << "reported as failed, and nothing else is destroyed";
 
