@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "session/faultyStore.h"
 #include "scales/scaleFixture.h"
+#include "session/faultyStore.h"
 
 namespace nQZTest {
 namespace {
