@@ -89,7 +89,8 @@ class QZ_EXPORT tBexDeviceCreator {
 
   // Returns when the device loader is not busy. A failure of the wait is raised with its code.
   static void waitForDeviceLoaderNotBusy(tStatus2& status);
-  // Wakes the device loader, gives it 100 ms to see what is new, and returns when it is not busy. Reports nothing.
+  // Wakes the device loader, gives it 100 ms to see what is new, and returns when it is not busy. Reports only an
+  // event that cannot be opened; what the waits find is never reported.
   static void pingDeviceLoaderAndWait(tStatus2& status);
 
   // The class's display name as narrow text, with "QZ " before it unless it begins with "QZ". A class without one
