@@ -150,7 +150,7 @@ TEST_F(FlatVELD, FindsAChassisByItsIDAndNoneWhenTwoHaveIt) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(written(found), second);
 
-  // Another process gives the second chassis the first one's ID, as only a foreign writer can.
+  // A writer that goes round the checks of the chassis IDs gives the second chassis the first one's ID.
   gxSaveConfiguration(session, &status);
   {
     const tSession other = openLocal();
