@@ -82,8 +82,8 @@ class QZ_EXPORT tBexDeviceCreator {
   static void getDeviceGuidFromDeviceHandle(u32 handle, _GUID& device, tStatus2& status);
 
   // Takes the node and what hangs below it out of the tree. A simulated node is taken out only while the device loader
-  // is not busy, and the loader is given time to see it gone. This one runs whatever the status holds; a null node is
-  // nothing to do.
+  // is not busy, and the loader is given time to see it gone. This one takes the node out whatever the status holds,
+  // though the loader is waited for only while the status holds no error; a null node is nothing to do.
   static void removeDeviceNode(tDeviceRef node, tStatus2& status);
   static void removeDeviceNodeNoWait(tDeviceRef node, tStatus2& status);
 
