@@ -16,6 +16,9 @@ using nQZPlatform::tTextAttribute;
 // States of a device.
 // 1 while a product instance, a slot object or a bus is in use.
 inline constexpr tAttribute<i32> kInstanceInUseAttribute{0x5AC00009};
+// 1 for a new product instance and for a chassis or carrier configuration; 0 for the modules, chassis and carriers
+// that sit inside another, and for a sensor record.
+inline constexpr tAttribute<i32> kTopLevelAttribute{0x5AC0000E};
 inline constexpr tAttribute<i32> kPresentAttribute{0x5AC00011};
 inline constexpr tAttribute<u32> kDriverLoadedAttribute{0x58C00023};
 // Configured but not present.

@@ -10,6 +10,7 @@
 
 #include "session/processState.h"
 #include "session/tTrelConfigurationImpl.h"
+#include "session/topLevelConfiguration.h"
 #include "store/attributes.h"
 #include "store/storeHelpers.h"
 #include "teds/tedsStore.h"
@@ -93,19 +94,9 @@ void tTEDSConfiguration::createTEDSCarrierConfiguration(const _GUID& model, u32 
                                                         tStatus2& status) {
   guarded(status, [&] {
     configuration = kNullGUID;
-    const IksvStorageEZPtr current = _session->currentStorage();
-    const IksvObjectEZPtr made = current.create(kTEDSCarrierConfigurationCLSID, status);
-    made.set(kInstanceInUseAttribute, 1, status);
-    made.set(kConfigurationFlagAttribute, 1, status);
-    _GUID productID = kNullGUID;
-    _session->devices.createInstanceOfProduct(model, productID, status);
-    const IksvObjectEZPtr product = current.open(productID, status);
-    product.set(kInstanceInUseAttribute, 0, status);
-    if (offline != 0) {
-      product.set(kPhantomAttribute, 1, status);
-      product.set(kTemporaryPhantomAttribute, 0, status);
-    }
-    made.set(kCarrierProductAttribute, product, status);
+    const IksvObjectEZPtr made = createTopLevelConfiguration(*_session, kTEDSCarrierConfigurationCLSID, model,
+                                                             kCarrierProductAttribute, offline, status)
+                                     .configuration;
     if (status.ok()) configuration = made.guid(status);
   });
 }

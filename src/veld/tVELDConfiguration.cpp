@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "session/topLevelConfiguration.h"
 #include "veld/veldAttributes.h"
 
 namespace nQZORVEX100 {
@@ -104,16 +105,8 @@ void tVELDConfiguration::createChassisImpl(const _GUID& chassisClass, u32 offlin
                                            tName& chassisID, tStatus2& status) {
   guarded(status, [&] {
     const IksvStorageEZPtr storage = _session->currentStorage();
-    const IksvObjectEZPtr made = storage.create(kVELDChassisConfigurationCLSID, status);
-    made.set(kInstanceInUseAttribute, 1, status);
-    made.set(kTopLevelAttribute, 1, status);
-
-    _GUID chassisGUID = kNullGUID;
-    _session->devices.createInstanceOfProduct(chassisClass, chassisGUID, status);
-    const IksvObjectEZPtr chassis = storage.open(chassisGUID, status);
-    chassis.set(kInstanceInUseAttribute, 0, status);
-    if (offline != 0) markAsPhantom(chassis, status);
-    made.set(kChassisAttribute, chassis, status);
+    const auto [made, chassis] = createTopLevelConfiguration(*_session, kVELDChassisConfigurationCLSID, chassisClass,
+                                                             kChassisAttribute, offline, status);
     const u32 count = chassis.get(kSlotCountAttribute, status);
     if (!status.ok()) return;
 

@@ -15,7 +15,6 @@ namespace nQZORVEX100::nVELD {
 inline constexpr tErrorUnit kUnit{"tVELDConfiguration"};
 
 // The chassis configuration.
-inline constexpr tAttribute<i32> kTopLevelAttribute{0x5AC0000E};
 inline constexpr tReferenceAttribute kChassisAttribute{0x20C00021};
 // A device, or a placeholder that stands for none, or nothing until first set.
 inline constexpr tReferenceAttribute kCommunicatorAttribute{0x20C00023};

@@ -6,6 +6,7 @@
 
 #include "session/modelClasses.h"
 #include "session/processState.h"
+#include "session/topLevelConfiguration.h"
 #include "zeb/zebAttributes.h"
 
 namespace nQZORVEX100 {
@@ -35,17 +36,8 @@ void tZEBConfiguration::createZEBConnectorBlock(const _GUID& carrierClass, u32 o
                                                 tStatus2& status) {
   kUnit.guarded(status, 127, [&] {
     const IksvStorageEZPtr storage = _session->currentStorage();
-    const IksvObjectEZPtr made = storage.create(kCarrierConfigurationCLSID, status);
-    made.set(kInstanceInUseAttribute, 1, status);
-    made.set(kTopLevelAttribute, 1, status);
-
-    _GUID carrierID = kNullGUID;
-    _session->devices.createInstanceOfProduct(carrierClass, carrierID, status);
-    const IksvObjectEZPtr carrier = storage.open(carrierID, status);
-    carrier.set(kInstanceInUseAttribute, 0, status);
-    if (offline != 0) markAsPhantom(carrier, status);
-    made.set(kCarrierAttribute, carrier, status);
-
+    const auto [made, carrier] = createTopLevelConfiguration(*_session, kCarrierConfigurationCLSID, carrierClass,
+                                                             kCarrierAttribute, offline, status);
     const u32 count = carrier.get(kSlotCountAttribute, status);
     tObjectList slots;
     for (u32 slot = 0; slot < count && status.ok(); ++slot) {

@@ -14,7 +14,6 @@ namespace nQZORVEX100::nZEB {
 inline constexpr tErrorUnit kUnit{"tZEBConfiguration"};
 
 // The connector block's configuration.
-inline constexpr tAttribute<i32> kTopLevelAttribute{0x5AC0000E};
 inline constexpr tReferenceAttribute kCarrierAttribute{0x20C0001F};
 // A device, or a placeholder that stands for none; absent until first set.
 inline constexpr tReferenceAttribute kDigitizerAttribute{0x20C00020};
