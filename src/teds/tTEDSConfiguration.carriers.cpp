@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 
+#include "session/modelClasses.h"
 #include "session/processState.h"
 #include "session/tTrelConfigurationImpl.h"
 #include "session/topLevelConfiguration.h"
@@ -52,32 +53,14 @@ void tTEDSConfiguration::getTEDSCarrierTypes(std::vector<_GUID>& types, tStatus2
 }
 
 void tTEDSConfiguration::getTEDSInterfaceNames(std::vector<tName>& names, tStatus2& status) {
-  guarded(status, [&] {
-    const std::scoped_lock hold(perProcessMutex().mutex());
-    const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-    if (table == nullptr) return;
-    std::vector<_GUID> models;
-    table->getSubClassGUIDsFromBaseClass(kTEDSCarrierCLSID, models, status);
-    for (const _GUID& model : models) {
-      tName name;
-      table->getClassStringAttribute(model, kDisplayNameClassAttribute, name, status);
-      if (!status.ok()) return;
-      names.push_back(std::move(name));
-    }
-  });
+  appendClassDisplayNames(kTEDSCarrierCLSID, names, status);
 }
 
 void tTEDSConfiguration::getTEDSInterfaceClassGUIDFromDisplayName(const tName& displayName, _GUID& model,
                                                                   tStatus2& status) {
   guarded(status, [&] {
     const std::scoped_lock hold(perProcessMutex().mutex());
-    const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-    if (table == nullptr) return;
-    std::vector<_GUID> models;
-    u32 count = 0;
-    table->getClassGUIDsForStringAttribute(kTEDSCarrierCLSID, kDisplayNameClassAttribute, displayName, models, count,
-                                           status);
-    if (status.ok() && !models.empty()) model = models.front();
+    findClassByDisplayName(kTEDSCarrierCLSID, displayName, model, status);
   });
 }
 

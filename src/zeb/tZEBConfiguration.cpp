@@ -93,19 +93,7 @@ void tZEBConfiguration::getZEBModuleTypes(std::vector<_GUID>& classes, tStatus2&
 }
 
 void tZEBConfiguration::getZEBCarrierNames(std::vector<tName>& names, tStatus2& status) {
-  guarded(status, [&] {
-    const std::lock_guard hold(perProcessMutex().mutex());
-    const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-    if (table == nullptr) return;
-    std::vector<_GUID> carriers;
-    table->getSubClassGUIDsFromBaseClass(kZEBCarrierCLSID, carriers, status);
-    for (const _GUID& classID : carriers) {
-      tName name;
-      table->getClassStringAttribute(classID, kDisplayNameClassAttribute, name, status);
-      if (!status.ok()) return;
-      names.push_back(std::move(name));
-    }
-  });
+  appendClassDisplayNames(kZEBCarrierCLSID, names, status);
 }
 
 void tZEBConfiguration::getZEBCarrierClassGUIDFromDisplayName(const tName& name, _GUID& classID, tStatus2& status) {

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "foundation/asciiText.h"
+#include "session/modelClasses.h"
 #include "zeb/zebAttributes.h"
 #include "zeb/zebSlots.h"
 
@@ -84,17 +85,6 @@ void emptySlot(tTrelConfigurationImpl& session, const IksvObjectEZPtr& block, tS
 }
 
 }  // namespace
-
-void nZEB::findClassByDisplayName(const _GUID& base, const tName& name, _GUID& classID, tStatus2& status) {
-  guarded(status, [&] {
-    const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-    if (table == nullptr) return;
-    std::vector<_GUID> found;
-    u32 count = 0;
-    table->getClassGUIDsForStringAttribute(base, kDisplayNameClassAttribute, name, found, count, status);
-    if (status.ok() && !found.empty()) classID = found.front();
-  });
-}
 
 void tZEBConfiguration::getZEBSlotCapabilities(const _GUID& configuration, std::vector<u32>& words, tStatus2& status) {
   kUnit.guarded(status, 948, [&] {

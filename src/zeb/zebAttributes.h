@@ -53,7 +53,4 @@ inline IksvObjectEZPtr openConfiguration(const tTrelConfigurationImpl& session, 
 // The slot type of a module class, as the class table gives it, with the table's failure in the status.
 i32 slotTypeOf(const tStatDevCapHierarchyTable& table, const _GUID& moduleClass, tStatus2& status);
 
-// The first class below the base whose display name is `name`, without regard to case; none leaves `classID` alone.
-void findClassByDisplayName(const _GUID& base, const tName& name, _GUID& classID, tStatus2& status);
-
 }  // namespace nQZORVEX100::nZEB
