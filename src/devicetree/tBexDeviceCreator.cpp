@@ -26,7 +26,6 @@ constexpr u32 kMakerUSBVendorID = 0x5A51;
 constexpr u32 kMakerPCIVendorID = 0x5A50;
 constexpr char kMakerName[] = "Qzarin";
 
-constexpr tClassAttribute<tName> kProductDisplayNameClassAttribute{10690};
 // How many simulated channels the class's simulation capability offers.
 constexpr tAttribute<i32> kSimulatedChannelCountAttribute{0x5AC00015};
 
@@ -428,7 +427,7 @@ void tBexDeviceCreator::buildProductName(const _GUID& classID, std::string& name
     const tStatDevCapHierarchyTable* table = getStatDevCapHierarchyTableInstance(status);
     if (table == nullptr) return;
     tName display;
-    table->getClassStringAttribute(classID, kProductDisplayNameClassAttribute, display, status);
+    table->getClassStringAttribute(classID, kDisplayNameClassAttribute, display, status);
     if (!status.ok()) return;
     kUnit.guarded(status, 59, [&] {
       if (!display.exact().starts_with(u"QZ")) display.insert(0, u"QZ ");
