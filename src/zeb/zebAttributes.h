@@ -14,9 +14,8 @@ namespace nQZORVEX100::nZEB {
 inline constexpr tErrorUnit kUnit{"tZEBConfiguration"};
 
 // The connector block's configuration.
-inline constexpr tReferenceAttribute kCarrierAttribute{0x20C0001F};
-// A device, or a placeholder that stands for none; absent until first set.
-inline constexpr tReferenceAttribute kDigitizerAttribute{0x20C00020};
+inline constexpr tReferenceAttribute kCarrierAttribute = kConnectorBlockCarrierAttribute;
+inline constexpr tReferenceAttribute kDigitizerAttribute = kConnectorBlockDigitizerAttribute;
 // One object per slot; the children list always holds the same.
 inline constexpr tListAttribute kSlotsAttribute{0xEEC00021};
 inline constexpr tTextAttribute kConnectorBlockIDAttribute{0xB8C00022};
