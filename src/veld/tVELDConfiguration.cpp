@@ -25,10 +25,7 @@ IksvObjectEZPtr openChassis(const tTrelConfigurationImpl& session, const _GUID& 
   return {};
 }
 
-bool isOfClass(const _GUID& classID, const _GUID& base, tStatus2& status) {
-  const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-  return table != nullptr && table->isDerivedFrom(classID, base, status) != 0 && status.ok();
-}
+bool isOfClass(const _GUID& classID, const _GUID& base, tStatus2& status) { return isType(classID, base, status) != 0; }
 
 IksvObjectEZPtr findCapability(IksvObjectEZPtr object, const _GUID& capabilityClass, const tStatus2& status) {
   tStatus2 search = status;
