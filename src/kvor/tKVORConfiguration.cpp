@@ -56,11 +56,9 @@ IksvObjectEZPtr makeEmptySlot(const IksvStorageEZPtr& storage, const IksvObjectE
 // The compact chassis that the caller names for removal. One that cannot be opened, or an object that is no compact
 // chassis, raises kErrorNotFound in place of whatever the status held, so that no other device is deleted for it.
 IksvObjectEZPtr openChassisToRemove(const IksvStorageEZPtr& storage, const _GUID& chassis, tStatus2& status) {
-  tStatus2 opening;
-  IksvObjectEZPtr object = storage.open(chassis, opening);
-  if (opening.ok() && object && object.isA(kKVORChassisCLSID, opening) && opening.ok()) return object;
-  kUnit.replace(status, kErrorNotFound, 106);
-  return {};
+  IksvObjectEZPtr object = openObjectOfClass(storage, chassis, kKVORChassisCLSID);
+  if (!object) kUnit.replace(status, kErrorNotFound, 106);
+  return object;
 }
 
 void removeNode(const _GUID& device, u32 waitForLoader, tStatus2& status) {

@@ -18,11 +18,9 @@ namespace nVELD {
 IksvObjectEZPtr openChassis(const tTrelConfigurationImpl& session, const _GUID& configuration, u32 line,
                             tStatus2& status) {
   if (!status.ok()) return {};
-  tStatus2 opening;
-  IksvObjectEZPtr object = session.currentStorage().open(configuration, opening);
-  if (opening.ok() && object.isA(kVELDChassisConfigurationCLSID, opening) && opening.ok()) return object;
-  kUnit.replace(status, kErrorNotFound, line);
-  return {};
+  IksvObjectEZPtr object = openObjectOfClass(session.currentStorage(), configuration, kVELDChassisConfigurationCLSID);
+  if (!object) kUnit.replace(status, kErrorNotFound, line);
+  return object;
 }
 
 bool isOfClass(const _GUID& classID, const _GUID& base, tStatus2& status) { return isType(classID, base, status) != 0; }

@@ -19,11 +19,9 @@ namespace {
 // configuration, raises kErrorNotFound in place of whatever the status held, so that no other object is taken for it.
 IksvObjectEZPtr openConnectorBlock(const tTrelConfigurationImpl& session, const _GUID& configuration, u32 line,
                                    tStatus2& status) {
-  tStatus2 opening;
-  IksvObjectEZPtr object = session.currentStorage().open(configuration, opening);
-  if (opening.ok() && object && object.isA(kCarrierConfigurationCLSID, opening) && opening.ok()) return object;
-  kUnit.replace(status, kErrorNotFound, line);
-  return {};
+  IksvObjectEZPtr object = openObjectOfClass(session.currentStorage(), configuration, kCarrierConfigurationCLSID);
+  if (!object) kUnit.replace(status, kErrorNotFound, line);
+  return object;
 }
 
 }  // namespace
