@@ -46,17 +46,6 @@ IksvObjectEZPtr findConnectorCapability(IksvObjectEZPtr device, u32 connector, c
   return capability;
 }
 
-IksvObjectEZPtr makeSlotPlaceholder(const IksvStorageEZPtr& storage, const IksvObjectEZPtr& configuration, u32 slot,
-                                    bool offline, tStatus2& status) {
-  const IksvObjectEZPtr placeholder = tSlotList::makePlaceholder(storage, configuration, status);
-  if (offline) markAsPhantom(placeholder, status);
-  guarded(status, [&] {
-    const std::string digits = std::to_string(slot + 1);
-    placeholder.set(kDisplayNameAttribute, std::u16string(digits.begin(), digits.end()), status);
-  });
-  return placeholder;
-}
-
 }  // namespace nVELD
 
 namespace {
@@ -109,7 +98,7 @@ void tVELDConfiguration::createChassisImpl(const _GUID& chassisClass, u32 offlin
     tObjectList cabled;
     tObjectList digitizers;
     for (u32 slot = 0; slot < count && status.ok(); ++slot) {
-      slots.push_back(makeSlotPlaceholder(storage, made, slot, offline != 0, status));
+      slots.push_back(tSlotList::makeNumberedPlaceholder(storage, made, slot, offline != 0, status));
       cabled.push_back(makeNone(storage, status));
       digitizers.push_back(makeNone(storage, status));
     }

@@ -79,8 +79,4 @@ IksvObjectEZPtr findCapability(IksvObjectEZPtr object, const _GUID& capabilityCl
 IksvObjectEZPtr findConnectorCapability(IksvObjectEZPtr device, u32 connector, const _GUID& capabilityClass,
                                         const tStatus2& status);
 
-// A slot placeholder of the configuration, named by its slot counted from 1; a phantom when the chassis is offline.
-IksvObjectEZPtr makeSlotPlaceholder(const IksvStorageEZPtr& storage, const IksvObjectEZPtr& configuration, u32 slot,
-                                    bool offline, tStatus2& status);
-
 }  // namespace nQZORVEX100::nVELD

@@ -1,7 +1,6 @@
 // What a slot of a connector block offers, what may go into it, and putting modules in and taking them out.
 #include <array>
 
-#include "foundation/asciiText.h"
 #include "session/modelClasses.h"
 #include "zeb/zebAttributes.h"
 #include "zeb/zebSlots.h"
@@ -78,9 +77,9 @@ void listModules(tTrelConfigurationImpl& session, tZEBConfiguration& zeb, i32 sl
 // block.
 void emptySlot(tTrelConfigurationImpl& session, const IksvObjectEZPtr& block, tSlotList& slots, u32 slot,
                tStatus2& status) {
-  const IksvObjectEZPtr placeholder = tSlotList::makePlaceholder(session.currentStorage(), block, status);
-  if (session.zeb.isCarrierSimulated(block.guid(status), status) != 0) markAsPhantom(placeholder, status);
-  placeholder.set(kDisplayNameAttribute, decimalText(slot + 1), status);
+  const bool simulated = session.zeb.isCarrierSimulated(block.guid(status), status) != 0;
+  const IksvObjectEZPtr placeholder =
+      tSlotList::makeNumberedPlaceholder(session.currentStorage(), block, slot, simulated, status);
   if (status.ok()) slots.put(slot, placeholder);
 }
 
