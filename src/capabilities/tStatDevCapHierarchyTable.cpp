@@ -206,6 +206,7 @@ const void* tStatDevCapHierarchyTable::lookupClassAttribute(const _GUID& classID
 
     u32 foundType = 0;
     u32 foundSize = kScalarSize;
+    // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): a class without an entry has failed the status above.
     const void* value = getClassAttribute(&current, kNoContext, attribute, &foundType, &foundSize);
     if (value != nullptr) {
       const bool shapeFits = isArray ? static_cast<i32>(foundSize) >= 1 : foundSize == kScalarSize;
