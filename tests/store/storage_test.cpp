@@ -3,6 +3,7 @@
 #include <qzplatform/taskMemory.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -351,6 +352,51 @@ TEST(Storage, AnObjectThatAQueryFoundHasNoClassOnceItIsDeleted) {
   } cases[] = {{0, kErrorObjectMissing}, {1, kErrorObjectMissing}, {2, 0}};
   for (const auto& c : cases) EXPECT_EQ(codeOf(&IksvObjectEZPtr::classGUID, found[c.at]), c.code) << c.at;
   EXPECT_EQ(found[2].classGUID(status), kKetra16);
+}
+
+TEST(Storage, AnObjectOpenedByGUIDReadsLaterCommitsAndNothingOnceItIsDeleted) {
+  const IksvStorageEZPtr storage = openStorage();
+  const IksvStorageEZPtr other = openStorage();
+  tStatus2 status;
+  std::vector<IksvObjectEZPtr> opened;
+  for (u32 i = 0; i < 3; ++i) {
+    const IksvObjectEZPtr object = storage.create(kChangeCounterCLSID, status);
+    object.set(kNumber, i, status);
+    opened.push_back(object);
+  }
+  storage.commit(status);
+  for (IksvObjectEZPtr& object : opened) object = storage.open(object.guid(status), status);
+  ASSERT_TRUE(status.ok());
+
+  // Each step, and what the objects opened before it read after it: a number, or 0 and the code.
+  const std::function<void()> steps[] = {
+      [&] {
+        other.open(opened[0].guid(status), status).set(kNumber, 70u, status);
+        other.commit(status);
+      },
+      [&] { storage.destroy(opened[1].guid(status), status); },
+      [&] { storage.revert(status); },
+      [&] {
+        other.destroy(opened[2].guid(status), status);
+        other.commit(status);
+      },
+  };
+  const struct {
+    u32 number[3];
+    i32 code[3];
+  } after[] = {{{70, 1, 2}, {0, 0, 0}},
+               {{70, 0, 2}, {0, kErrorObjectMissing, 0}},
+               {{70, 1, 2}, {0, 0, 0}},
+               {{70, 1, 0}, {0, 0, kErrorObjectMissing}}};
+  for (size_t step = 0; step < std::size(steps); ++step) {
+    steps[step]();
+    ASSERT_TRUE(status.ok()) << step;
+    for (size_t i = 0; i < opened.size(); ++i) {
+      tStatus2 read;
+      EXPECT_EQ(opened[i].get(kNumber, read), after[step].number[i]) << step << " " << i;
+      EXPECT_EQ(read.code(), after[step].code[i]) << step << " " << i;
+    }
+  }
 }
 
 TEST(Storage, CopiesAnObjectWithItsOwnCopyOfWhatItOwns) {

@@ -106,6 +106,14 @@ bool tConfiguration::look(const _GUID& id, tView& view, bool withPending) const 
   return false;
 }
 
+bool tConfiguration::look(const _GUID& id, const tFoundAt& at, tView& view, bool withPending) const {
+  if (at.record == nullptr || withPending || _mirror->erasures() != at.erasures) return look(id, view, withPending);
+  view = {};
+  view.record = at.record;
+  view.classID = at.record->classID;
+  return true;
+}
+
 bool tConfiguration::hasValues(const tView& view) { return view.record == nullptr || view.record->loaded; }
 
 std::vector<_GUID> tConfiguration::withoutValues(const _GUID& id) const {
@@ -208,16 +216,13 @@ std::optional<_GUID> tConfiguration::classOf(const _GUID& id, const tFoundAt& at
   _mirror->refresh();
   const tReading reading(*this);
   std::shared_lock data(_mirror->data());
-  // The record where a query found the object is still its own while nothing is pending and no record has gone since.
-  // A list asks this of each object that it found, and in a large storage the lookup would cost more than the answer.
-  if (at.record != nullptr && !reading.withPending && _mirror->erasures() == at.erasures) return at.record->classID;
   tView view;
-  if (!look(id, view, reading.withPending)) return std::nullopt;
+  if (!look(id, at, view, reading.withPending)) return std::nullopt;
   return view.classID;
 }
 
 HRESULT tConfiguration::read(const _GUID& id, tKSVAttributeID attribute, tKind kind,
-                             const std::function<HRESULT(const tValue&)>& use) {
+                             const std::function<HRESULT(const tValue&)>& use, const tFoundAt& at) {
   if (kindOf(attribute) != kind) return E_INVALIDARG;
   return guarded([&] {
     _mirror->refresh();
@@ -227,7 +232,7 @@ HRESULT tConfiguration::read(const _GUID& id, tKSVAttributeID attribute, tKind k
         const tReading reading(*this);
         std::shared_lock data(_mirror->data());
         tView view;
-        if (!look(id, view, reading.withPending)) return kKSVNoSuchObject;
+        if (!look(id, at, view, reading.withPending)) return kKSVNoSuchObject;
         if (hasValues(view)) {
           // Most reads are of a value that lies there as it is, which is handed over without a copy.
           const tValue* stored = storedValue(view, attribute);
@@ -545,14 +550,17 @@ HRESULT tConfiguration::openObject(const _GUID& id, IksvObject** object) noexcep
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
   _mirror->refresh();
+  tFoundAt at;
   {
     const tReading reading(*this);
     std::shared_lock data(_mirror->data());
     tView view;
     // A class object is reached through getClassObject.
     if (!look(id, view, reading.withPending) || (view.node != nullptr && view.node->isClass)) return kKSVNoSuchObject;
+    // Its reads then start from its record, as those of an object that a query found do.
+    at = {view.record, _mirror->erasures()};
   }
-  *object = makeObject(*this, id);
+  *object = makeObject(*this, id, at);
   return *object != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 

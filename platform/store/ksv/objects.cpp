@@ -191,7 +191,7 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
   HRESULT getString(tKSVAttributeID attribute, char16_t** text) noexcept override {
     if (text == nullptr) return E_POINTER;
     *text = nullptr;
-    return _configuration->read(_id, attribute, tKind::kText, [&](const tValue& value) {
+    return read(attribute, tKind::kText, [&](const tValue& value) {
       *text = nQZPlatform::copyToTaskMemory(std::get<std::u16string>(value));
       return *text != nullptr ? S_OK : E_OUTOFMEMORY;
     });
@@ -210,7 +210,7 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
   HRESULT getObjectReference(tKSVAttributeID attribute, IksvObject** objectOrNull) noexcept override {
     if (objectOrNull == nullptr) return E_POINTER;
     *objectOrNull = nullptr;
-    return _configuration->read(_id, attribute, tKind::kReference, [&](const tValue& value) {
+    return read(attribute, tKind::kReference, [&](const tValue& value) {
       const _GUID& target = std::get<tReference>(value).id;
       if (target == _GUID{}) return S_OK;
       *objectOrNull = makeObject(*_configuration.raw(), target);
@@ -305,7 +305,7 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
                             u32* count) noexcept override {
     return guarded([&] {
       tList members;
-      const HRESULT result = _configuration->read(_id, attribute, tKind::kList, [&](const tValue& value) {
+      const HRESULT result = read(attribute, tKind::kList, [&](const tValue& value) {
         members = std::get<tList>(value);
         return S_OK;
       });
@@ -336,13 +336,18 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
     return node != nullptr && node->isClass ? _configuration->classes().find(_id) : nullptr;
   }
 
+  // Reads its own attribute, starting from where it was found.
+  HRESULT read(tKSVAttributeID attribute, tKind kind, const std::function<HRESULT(const tValue&)>& use) {
+    return _configuration->read(_id, attribute, kind, use, _foundAt);
+  }
+
   template <typename T>
   HRESULT getScalar(tKSVAttributeID attribute, T* out) {
     if (out == nullptr) return E_POINTER;
     constexpr tKind kind = std::is_same_v<T, i32>   ? tKind::kI32
                            : std::is_same_v<T, u32> ? tKind::kU32
                                                     : tKind::kBytes16;
-    return _configuration->read(_id, attribute, kind, [&](const tValue& value) {
+    return read(attribute, kind, [&](const tValue& value) {
       *out = std::get<T>(value);
       return S_OK;
     });
@@ -360,7 +365,7 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
     if (count == nullptr) return E_POINTER;
     *count = 0;
     return guarded([&] {
-      return _configuration->read(_id, attribute, kind, [&](const tValue& value) {
+      return read(attribute, kind, [&](const tValue& value) {
         return giveArray(std::get<Stored>(value), capacity, out, count, convert);
       });
     });
