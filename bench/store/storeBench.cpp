@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -138,20 +139,24 @@ int listDevices(const char* file) {
   return 0;
 }
 
-// The best of a few fresh processes.
+// The median of several fresh processes, each of which opens the storage and lists it whole: one process alone is at
+// the mercy of whatever else the machine does meanwhile. The resident size is the largest that any of them reached.
 std::pair<double, double> listInNewProcess(const char* self) {
-  double best = 1e9;
+  constexpr int kProcesses = 9;
+  std::vector<double> times;
   double kibibytes = 0;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kProcesses; ++i) {
     const std::string command = std::string(self) + " --list '" + storages().bigFile.string() + "'";
     FILE* child = popen(command.c_str(), "r");
     double seconds = 0;
     long resident = 0;
     if (child == nullptr || std::fscanf(child, "%lf %ld", &seconds, &resident) != 2) fail("the listing failed");
-    pclose(child);
-    if (seconds < best) best = seconds, kibibytes = static_cast<double>(resident);
+    if (pclose(child) != 0) fail("the listing failed");
+    times.push_back(seconds);
+    kibibytes = std::max(kibibytes, static_cast<double>(resident));
   }
-  return {best, kibibytes};
+  std::nth_element(times.begin(), times.begin() + kProcesses / 2, times.end());
+  return {times[kProcesses / 2], kibibytes};
 }
 
 i64 monotonicNanoseconds() {
@@ -296,7 +301,7 @@ int main(int argc, char** argv) {
       "");
   row("  against the same among 10 Ketra-16", s["query among 1000"], "x", s["query among 1000"] / s["query among 10"],
       "about 1");
-  row("new process opens 1,000 Ketra-16 and lists them", listing, "reads", listing / read, "<= 25000");
+  row("new process opens 1,000 Ketra-16 and lists them (median of 9)", listing, "reads", listing / read, "<= 25000");
   std::printf("%-62s %9.1f MiB %22s\n", "  resident at its peak", kibibytes / 1024, "<= 64 MiB");
   row("an observer hears of another process's commit (slowest of 20)", heard, "commits", heard / commit, "<= 50 ms");
   std::printf("%-62s %9.2f %% of a core %13s\n", "an idle store with an observer uses", idle * 100, "about 0");
