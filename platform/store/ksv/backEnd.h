@@ -68,8 +68,9 @@ struct tEntry {
   u64 revision = 0;
 };
 
-// Takes the objects of a storage, for a mirror that starts, in order of creation. Their values are not read then:
-// a large storage holds many times more values than objects, and most of them are never asked for.
+// Takes objects of a storage for a mirror, in order of creation, or of creation within each class when they come by
+// class. Their values are not read then: a large storage holds many times more values than objects, and most of them
+// are never asked for.
 class tLoader {
  public:
   // Comes first: how many objects follow.

@@ -160,6 +160,7 @@ void tMirror::takeIn(const std::vector<tCommitted::tCreated>& objects, const std
   }
   std::unordered_set<_GUID> unsorted;
   tClassIndex* index = nullptr;
+  _GUID indexed{};
   for (const auto& object : objects) {
     const auto [place, made] = _records.try_emplace(object.id);
     // One that a commit created is there already.
@@ -167,7 +168,10 @@ void tMirror::takeIn(const std::vector<tCommitted::tCreated>& objects, const std
     place->second.classID = object.classID;
     place->second.sequence = object.sequence;
     // The objects of a class most often come one after the other.
-    if (index == nullptr || index->front().record->classID != object.classID) index = &_byClass[object.classID];
+    if (index == nullptr || indexed != object.classID) {
+      indexed = object.classID;
+      index = &_byClass[object.classID];
+    }
     if (!index->empty() && index->back().sequence > object.sequence) unsorted.insert(object.classID);
     index->push_back({object.sequence, object.id, &place->second});
   }

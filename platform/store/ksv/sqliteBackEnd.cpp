@@ -249,7 +249,7 @@ class tSQLiteBackEnd final : public tBackEnd {
     for (size_t i = 0; result >= 0 && classes != nullptr && i < classes->size(); ++i) {
       result = readObjectsOf((*classes)[i], loader);
     }
-    if (result < 0 && result != E_OUTOFMEMORY) trace(_path, "is damaged: " + std::string(sqlite3_errmsg(_database)));
+    if (result < 0 && result != E_OUTOFMEMORY) traceFailedRead("a stored object's GUID or class does not read as one");
     run(result < 0 ? kRollback : kCommit);
     return result;
   }
@@ -267,18 +267,7 @@ class tSQLiteBackEnd final : public tBackEnd {
     for (size_t i = 0; result >= 0 && i < sequences.size(); ++i) {
       result = readValues(static_cast<i64>(sequences[i]), values[i]);
     }
-    // Values are read long after the file was opened, so a damaged part of it is named when it is met.
-    if (result < 0 && result != E_OUTOFMEMORY) {
-      // SQLite reports nothing wrong when it read a row whose value does not decode.
-      const int code = sqlite3_errcode(_database) & 0xFF;
-      if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) {
-        trace(_path, "is damaged: a stored value does not read as its kind");
-      } else {
-        trace(_path,
-              std::string(code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? "is damaged: " : "cannot be read: ") +
-                  sqlite3_errmsg(_database));
-      }
-    }
+    if (result < 0 && result != E_OUTOFMEMORY) traceFailedRead("a stored value does not read as its kind");
     run(result < 0 ? kRollback : kCommit);
     return result;
   }
@@ -490,6 +479,18 @@ class tSQLiteBackEnd final : public tBackEnd {
     _refused = true;
     trace(_path, why);
     return E_FAIL;
+  }
+
+  // Objects and values are read long after the file was opened, so a damaged part of it is named when it is met.
+  // SQLite reports nothing wrong when it read a row that does not decode, and then the trace says `undecodable`.
+  void traceFailedRead(const char* undecodable) {
+    const int code = sqlite3_errcode(_database) & 0xFF;
+    if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) {
+      trace(_path, std::string("is damaged: ") + undecodable);
+    } else {
+      trace(_path, std::string(code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? "is damaged: " : "cannot be read: ") +
+                       sqlite3_errmsg(_database));
+    }
   }
 
   int exec(const char* sql) { return sqlite3_exec(_database, sql, nullptr, nullptr, nullptr); }
