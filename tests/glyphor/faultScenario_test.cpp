@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -271,6 +272,7 @@ i32 saveFromAnotherThread() {
 
 // Every n of the sweep with QZ_FULL_SWEEP set; else the first and the last few, and every k-th between, with k such
 // that a run in CI stays near a minute. The sanitizers make each run several times slower, so they see fewer.
+// QZ_FULL_SWEEP=i/k takes only the n whose remainder by k is i, so that k processes share a full sweep.
 #if defined(__SANITIZE_THREAD__)
 constexpr u64 kSampled = 20;
 #elif defined(__SANITIZE_ADDRESS__)
@@ -281,8 +283,20 @@ constexpr u64 kSampled = 150;
 
 std::vector<u64> sample(u64 total, u64 wanted = kSampled) {
   std::vector<u64> chosen;
-  const bool full = std::getenv("QZ_FULL_SWEEP") != nullptr;
-  const u64 stride = full || total <= wanted ? 1 : total / wanted;
+  const char* full = std::getenv("QZ_FULL_SWEEP");
+  unsigned long long share = 0;
+  unsigned long long shares = 1;
+  if (full != nullptr && (std::sscanf(full, "%llu/%llu", &share, &shares) != 2 || shares == 0)) {
+    share = 0;
+    shares = 1;
+  }
+  if (full != nullptr) {
+    for (u64 n = 1; n <= total; ++n) {
+      if (n % shares == share) chosen.push_back(n);
+    }
+    return chosen;
+  }
+  const u64 stride = total <= wanted ? 1 : total / wanted;
   for (u64 n = 1; n <= total; ++n) {
     if (n <= 8 || n + 8 > total || n % stride == 0) chosen.push_back(n);
   }
