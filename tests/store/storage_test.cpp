@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "store/storeAccess.h"
+#include "support/allocations.h"
 #include "support/testing.h"
 
 namespace nQZTest {
@@ -149,6 +150,36 @@ TEST(Storage, KeepsEveryKindOfValueAndRefusesCallsOfAnotherType) {
   EXPECT_EQ(read->getString(0x58C00100, &text), E_INVALIDARG);
   EXPECT_EQ(read->setU32(0xB8C00100, 1), E_INVALIDARG);
   EXPECT_EQ(read->getI32(0x00000000, &signedNumber), E_INVALIDARG);
+}
+
+// Memory may run out at any allocation of a call: the call says so, and the next one goes through.
+TEST(Storage, SaysWhenMemoryRanOutWhileItWroteOrReadBytes) {
+  const IksvStorageEZPtr storage = openStorage();
+  tStatus2 status;
+  const IksvObjectEZPtr object = storage.create(kChangeCounterCLSID, status);
+  const tAttribute<nQZPlatform::tBytes> bytes{0xE2C00100};
+  const nQZPlatform::tBytes written(64, 7);
+  nQZPlatform::tBytes read;
+  const struct {
+    const char* name;
+    std::function<void(tStatus2&)> call;
+  } cases[] = {
+      {"write", [&](tStatus2& outcome) { object.set(bytes, written, outcome); }},
+      {"read", [&](tStatus2& outcome) { read = object.get(bytes, outcome); }},
+  };
+  for (const auto& c : cases) {
+    for (u64 after = 0;; ++after) {
+      tStatus2 failing;
+      {
+        const tFailingAllocations failures(1, after);
+        c.call(failing);
+      }
+      if (failing.ok()) break;
+      EXPECT_EQ(failing.code(), kErrorOutOfMemory) << c.name << " " << after;
+    }
+  }
+  EXPECT_EQ(read, written);
+  EXPECT_TRUE(status.ok());
 }
 
 TEST(Storage, ShowsPendingChangesOnlyToTheirOwnConfigurationUntilTheyAreCommitted) {

@@ -36,6 +36,18 @@ HRESULT giveArray(const std::vector<Element>& elements, u32 capacity, Out* out, 
   return given == elements.size() ? S_OK : S_FALSE;
 }
 
+// Runs an answer that may allocate, and gives the failure to allocate as a result: no exception leaves the store.
+template <typename Run>
+HRESULT guarded(Run run) noexcept {
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
 const auto kCopy = [](const auto& from, auto& to) {
   to = from;
   return true;
@@ -54,16 +66,19 @@ class tStream final : public tCounted<tStream, IksvByteStream> {
   HRESULT write(u32 size, const void* bytes) noexcept override {
     if (bytes == nullptr && size != 0) return E_POINTER;
     const auto* first = static_cast<const u8*>(bytes);
-    return _configuration->write(_id, _attribute, tKind::kBytes, std::vector<u8>(first, first + size));
+    return guarded(
+        [&] { return _configuration->write(_id, _attribute, tKind::kBytes, std::vector<u8>(first, first + size)); });
   }
 
   HRESULT read(u32 size, void* bytes, u32* count) noexcept override {
     if (count == nullptr || (bytes == nullptr && size != 0)) return E_POINTER;
-    return _configuration->read(_id, _attribute, tKind::kBytes, [&](const tValue& value) {
-      const auto& stored = std::get<std::vector<u8>>(value);
-      *count = static_cast<u32>(size == 0 ? stored.size() : std::min<size_t>(size, stored.size()));
-      if (size != 0 && *count != 0) std::memcpy(bytes, stored.data(), *count);
-      return S_OK;
+    return guarded([&] {
+      return _configuration->read(_id, _attribute, tKind::kBytes, [&](const tValue& value) {
+        const auto& stored = std::get<std::vector<u8>>(value);
+        *count = static_cast<u32>(size == 0 ? stored.size() : std::min<size_t>(size, stored.size()));
+        if (size != 0 && *count != 0) std::memcpy(bytes, stored.data(), *count);
+        return S_OK;
+      });
     });
   }
 
@@ -319,17 +334,6 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
   }
 
  private:
-  template <typename Run>
-  static HRESULT guarded(Run run) noexcept {
-    try {
-      return run();
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    } catch (...) {
-      return E_FAIL;
-    }
-  }
-
   // Only a class object answers the calls of a class.
   const tClassInfo* classInfo() const {
     const tNode* node = _configuration->classes().node(_id);
