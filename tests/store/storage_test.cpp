@@ -632,6 +632,8 @@ TEST(Storage, ReadsAStorageOpenedAfreshFromSeveralThreadsAtOnce) {
   for (u32 t = 0; t < 3; ++t) {
     threads.emplace_back([&, t] {
       tStatus2 status;
+      // Some ask for the objects of their class first, and the others for one object, which is not known yet.
+      if (t % 2 == 0 && storage.runQuery(kChangeCounterCLSID, {}, status).size() < kObjects) ++failures;
       // Each starts somewhere else.
       for (u32 i = 0; i < kObjects; ++i) {
         const u32 at = (i + t * kObjects / 3) % kObjects;
