@@ -12,17 +12,6 @@
 namespace nQZStore {
 namespace {
 
-template <typename Run>
-HRESULT guarded(Run run) noexcept {
-  try {
-    return run();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_FAIL;
-  }
-}
-
 void applyListSteps(tValue& value, const std::vector<std::pair<bool, _GUID>>& steps) {
   auto& list = std::get<tList>(value);
   for (const auto& [add, member] : steps) {

@@ -36,18 +36,6 @@ HRESULT giveArray(const std::vector<Element>& elements, u32 capacity, Out* out, 
   return given == elements.size() ? S_OK : S_FALSE;
 }
 
-// Runs an answer that may allocate, and gives the failure to allocate as a result: no exception leaves the store.
-template <typename Run>
-HRESULT guarded(Run run) noexcept {
-  try {
-    return run();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_FAIL;
-  }
-}
-
 const auto kCopy = [](const auto& from, auto& to) {
   to = from;
   return true;
