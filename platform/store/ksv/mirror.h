@@ -95,7 +95,8 @@ class tMirror {
   // Whether the records hold every object of the storage. Until they do, a record that is missing may only be that of
   // an object whose class no query asked for yet.
   bool complete() const { return _complete.load(std::memory_order_acquire); }
-  // Makes the records hold every object of those classes, or of the storage. Called with no lock of the data held.
+  // Makes the records hold every object of those classes, as a query needs, or of the storage, as a change needs to
+  // tell what exists and what a list holds. Called with no lock of the data held.
   HRESULT know(const std::vector<_GUID>& classIDs);
   HRESULT knowAll();
 
