@@ -219,6 +219,7 @@ constexpr size_t kStepCount = std::size(kSteps);
 
 // How one run ended.
 struct tOutcome {
+  bool opened = false;
   size_t stepsDone = 0;
   i32 code = 0;
   // A step that reported success without what it was to give.
@@ -236,6 +237,7 @@ tOutcome runScenario(tRig& rig, tSnapshots& snapshots) {
       outcome.code = status;
       return outcome;
     }
+    outcome.opened = true;
     for (const tStep& step : kSteps) {
       step.run(session, rig, &status);
       if (status < 0) break;
@@ -303,6 +305,12 @@ std::vector<u64> sample(u64 total, u64 wanted = kSampled) {
   return chosen;
 }
 
+// Where a run stopped.
+std::string failedAt(const tOutcome& outcome) {
+  if (!outcome.opened) return "the session";
+  return outcome.stepsDone < kStepCount ? kSteps[outcome.stepsDone].what : "the end";
+}
+
 // What a run did wrong.
 struct tFinding {
   std::string sweep;
@@ -329,7 +337,7 @@ class tSweep {
       ++_testsOwn;
       return;
     }
-    ++_codes[outcome.code];
+    if (++_codes[outcome.code] == 1) _first[outcome.code] = {n, failedAt(outcome)};
     const std::string before = _snapshots.last();
     if (outcome.hollow != nullptr) add(n, std::string("reports success without ") + outcome.hollow);
     if (outcome.code < 0 || outcome.stepsDone < kStepCount) {
@@ -354,7 +362,13 @@ class tSweep {
   std::string summary() const {
     std::string text =
         _name + ": " + std::to_string(_runs) + " runs, " + std::to_string(_testsOwn) + " hit the test itself;";
-    for (const auto& [code, count] : _codes) text += " " + std::to_string(code) + " x" + std::to_string(count);
+    for (const auto& [code, count] : _codes) {
+      text += " " + std::to_string(code) + " x" + std::to_string(count);
+      if (code < 0) {
+        const auto& [n, step] = _first.at(code);
+        text += " (first n=" + std::to_string(n) + " at " + step + ")";
+      }
+    }
     return text;
   }
 
@@ -381,6 +395,8 @@ class tSweep {
   u64 _runs = 0;
   u64 _testsOwn = 0;
   std::map<i32, u64> _codes;
+  // For each code, the first run that gave it and the step that failed.
+  std::map<i32, std::pair<u64, std::string>> _first;
   std::vector<tFinding> _findings;
 };
 
