@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -266,22 +267,40 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--commit") == 0) return commitWhenAsked(argv[2]);
 
   storages();
-  benchmark::RegisterBenchmark("yardstick/point read", pointRead);
-  benchmark::RegisterBenchmark("yardstick/durable commit", durableCommit)->UseRealTime();
-  benchmark::RegisterBenchmark("open by GUID and read", openAndRead);
-  benchmark::RegisterBenchmark("commit among 1000", [](benchmark::State& state) {
-    commitOne(state, true);
-  })->UseRealTime();
-  benchmark::RegisterBenchmark("commit among 10", [](benchmark::State& state) {
-    commitOne(state, false);
-  })->UseRealTime();
-  benchmark::RegisterBenchmark("query among 1000", [](benchmark::State& state) { query(state, true); });
-  benchmark::RegisterBenchmark("query among 10", [](benchmark::State& state) { query(state, false); });
-  benchmark::Initialize(&argc, argv);
+  // Each figure and its yardsticks are measured in several turns, taken in an order drawn at random, and each is the
+  // median of its turns: a busy moment of a shared machine then weighs on all of them alike and moves none of them.
+  constexpr int kTurns = 5;
+  const auto turns = [](benchmark::internal::Benchmark* benchmark) {
+    benchmark->Repetitions(kTurns)->ReportAggregatesOnly(true);
+  };
+  turns(benchmark::RegisterBenchmark("yardstick/point read", pointRead));
+  turns(benchmark::RegisterBenchmark("yardstick/durable commit", durableCommit)->UseRealTime());
+  turns(benchmark::RegisterBenchmark("open by GUID and read", openAndRead));
+  turns(benchmark::RegisterBenchmark("commit among 1000", [](benchmark::State& state) {
+          commitOne(state, true);
+        })->UseRealTime());
+  turns(benchmark::RegisterBenchmark("commit among 10", [](benchmark::State& state) {
+          commitOne(state, false);
+        })->UseRealTime());
+  turns(benchmark::RegisterBenchmark("query among 1000", [](benchmark::State& state) { query(state, true); }));
+  turns(benchmark::RegisterBenchmark("query among 10", [](benchmark::State& state) { query(state, false); }));
+  std::vector<char*> arguments(argv, argv + argc);
+  std::string interleaved = "--benchmark_enable_random_interleaving=true";
+  arguments.insert(arguments.begin() + 1, interleaved.data());
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
   nQZBench::tCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
-  auto& s = collector.seconds;
+  // The medians, by the names that the benchmarks were registered with.
+  std::map<std::string, double> s;
+  const std::string repeated = "/repeats:" + std::to_string(kTurns);
+  for (const auto& [name, seconds] : collector.seconds) {
+    if (!name.ends_with("_median")) continue;
+    std::string plain = name.substr(0, name.size() - std::string_view("_median").size());
+    if (const size_t at = plain.find(repeated); at != std::string::npos) plain.erase(at, repeated.size());
+    s[plain] = seconds;
+  }
   const double read = s["yardstick/point read"];
   const double commit = s["yardstick/durable commit"];
   const auto [listing, kibibytes] = listInNewProcess(argv[0]);
