@@ -87,6 +87,27 @@ TEST(StorageFiles, RefusesADamagedForeignOrNewerFileAndLeavesItAsItWas) {
   EXPECT_TRUE(openStorage(offlineURL(sound)));
 }
 
+// Files made before the objects were indexed by their class are read whole when they open, and serve as before.
+TEST(StorageFiles, OpensAFileMadeBeforeObjectsWereIndexedByClass) {
+  const fs::path sound = soundStorage();
+  const fs::path older = scratchDirectory() / "older.db";
+  fs::copy_file(sound, older, fs::copy_options::overwrite_existing);
+  runSQL(older, "DROP INDEX objectsByClass;");
+  for (const fs::path& file : {sound, older}) {
+    const IksvStorageEZPtr storage = openStorage(offlineURL(file));
+    tStatus2 status;
+    const std::vector<_GUID> devices = storage.runQuery(kDeviceCLSID, {}, status);
+    EXPECT_EQ(devices.size(), 20u) << file;
+    EXPECT_EQ(storage.open(devices.back(), status).get(kCapabilities, status).size(),
+              storage.open(devices.front(), status).get(kCapabilities, status).size())
+        << file;
+    storage.create(kChangeCounterCLSID, status);
+    storage.commit(status);
+    EXPECT_EQ(storage.runQuery(kChangeCounterCLSID, {}, status).size(), 1u) << file;
+    EXPECT_TRUE(status.ok()) << file << " " << status.code();
+  }
+}
+
 // Values are read when they are first asked for, so a value that is damaged is met then, not when the file opens.
 TEST(StorageFiles, RefusesToReadADamagedValueAndLeavesTheFileAsItWas) {
   const fs::path file = scratchDirectory() / "damaged value.db";

@@ -3,10 +3,12 @@
 #include <qzplatform/taskMemory.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include "store/storeAccess.h"
+#include "support/allocations.h"
 #include "support/testing.h"
 
 namespace nQZTest {
@@ -148,6 +150,36 @@ TEST(Storage, KeepsEveryKindOfValueAndRefusesCallsOfAnotherType) {
   EXPECT_EQ(read->getString(0x58C00100, &text), E_INVALIDARG);
   EXPECT_EQ(read->setU32(0xB8C00100, 1), E_INVALIDARG);
   EXPECT_EQ(read->getI32(0x00000000, &signedNumber), E_INVALIDARG);
+}
+
+// Memory may run out at any allocation of a call: the call says so, and the next one goes through.
+TEST(Storage, SaysWhenMemoryRanOutWhileItWroteOrReadBytes) {
+  const IksvStorageEZPtr storage = openStorage();
+  tStatus2 status;
+  const IksvObjectEZPtr object = storage.create(kChangeCounterCLSID, status);
+  const tAttribute<nQZPlatform::tBytes> bytes{0xE2C00100};
+  const nQZPlatform::tBytes written(64, 7);
+  nQZPlatform::tBytes read;
+  const struct {
+    const char* name;
+    std::function<void(tStatus2&)> call;
+  } cases[] = {
+      {"write", [&](tStatus2& outcome) { object.set(bytes, written, outcome); }},
+      {"read", [&](tStatus2& outcome) { read = object.get(bytes, outcome); }},
+  };
+  for (const auto& c : cases) {
+    for (u64 after = 0;; ++after) {
+      tStatus2 failing;
+      {
+        const tFailingAllocations failures(1, after);
+        c.call(failing);
+      }
+      if (failing.ok()) break;
+      EXPECT_EQ(failing.code(), kErrorOutOfMemory) << c.name << " " << after;
+    }
+  }
+  EXPECT_EQ(read, written);
+  EXPECT_TRUE(status.ok());
 }
 
 TEST(Storage, ShowsPendingChangesOnlyToTheirOwnConfigurationUntilTheyAreCommitted) {
@@ -353,6 +385,51 @@ TEST(Storage, AnObjectThatAQueryFoundHasNoClassOnceItIsDeleted) {
   EXPECT_EQ(found[2].classGUID(status), kKetra16);
 }
 
+TEST(Storage, AnObjectOpenedByGUIDReadsLaterCommitsAndNothingOnceItIsDeleted) {
+  const IksvStorageEZPtr storage = openStorage();
+  const IksvStorageEZPtr other = openStorage();
+  tStatus2 status;
+  std::vector<IksvObjectEZPtr> opened;
+  for (u32 i = 0; i < 3; ++i) {
+    const IksvObjectEZPtr object = storage.create(kChangeCounterCLSID, status);
+    object.set(kNumber, i, status);
+    opened.push_back(object);
+  }
+  storage.commit(status);
+  for (IksvObjectEZPtr& object : opened) object = storage.open(object.guid(status), status);
+  ASSERT_TRUE(status.ok());
+
+  // Each step, and what the objects opened before it read after it: a number, or 0 and the code.
+  const std::function<void()> steps[] = {
+      [&] {
+        other.open(opened[0].guid(status), status).set(kNumber, 70u, status);
+        other.commit(status);
+      },
+      [&] { storage.destroy(opened[1].guid(status), status); },
+      [&] { storage.revert(status); },
+      [&] {
+        other.destroy(opened[2].guid(status), status);
+        other.commit(status);
+      },
+  };
+  const struct {
+    u32 number[3];
+    i32 code[3];
+  } after[] = {{{70, 1, 2}, {0, 0, 0}},
+               {{70, 0, 2}, {0, kErrorObjectMissing, 0}},
+               {{70, 1, 2}, {0, 0, 0}},
+               {{70, 1, 0}, {0, 0, kErrorObjectMissing}}};
+  for (size_t step = 0; step < std::size(steps); ++step) {
+    steps[step]();
+    ASSERT_TRUE(status.ok()) << step;
+    for (size_t i = 0; i < opened.size(); ++i) {
+      tStatus2 read;
+      EXPECT_EQ(opened[i].get(kNumber, read), after[step].number[i]) << step << " " << i;
+      EXPECT_EQ(read.code(), after[step].code[i]) << step << " " << i;
+    }
+  }
+}
+
 TEST(Storage, CopiesAnObjectWithItsOwnCopyOfWhatItOwns) {
   const IksvStorageEZPtr storage = openStorage();
   tStatus2 status;
@@ -555,6 +632,8 @@ TEST(Storage, ReadsAStorageOpenedAfreshFromSeveralThreadsAtOnce) {
   for (u32 t = 0; t < 3; ++t) {
     threads.emplace_back([&, t] {
       tStatus2 status;
+      // Some ask for the objects of their class first, and the others for one object, which is not known yet.
+      if (t % 2 == 0 && storage.runQuery(kChangeCounterCLSID, {}, status).size() < kObjects) ++failures;
       // Each starts somewhere else.
       for (u32 i = 0; i < kObjects; ++i) {
         const u32 at = (i + t * kObjects / 3) % kObjects;
