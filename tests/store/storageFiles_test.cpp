@@ -66,6 +66,13 @@ TEST(StorageFiles, RefusesADamagedForeignOrNewerFileAndLeavesItAsItWas) {
          runSQL(file, "CREATE TABLE notes(text); INSERT INTO notes VALUES('mine');");
        }},
       {"newer", [](const fs::path& file) { runSQL(file, "PRAGMA user_version = 2;"); }},
+      // An object whose class cannot be read would be missing from every query of its class.
+      {"an object's class cut short",
+       [](const fs::path& file) {
+         runSQL(file, "UPDATE objects SET class = substr(class, 1, 8) WHERE sequence = 1;");
+       }},
+      {"an object's identity cut short",
+       [](const fs::path& file) { runSQL(file, "UPDATE objects SET id = substr(id, 1, 8) WHERE sequence = 1;"); }},
   };
   for (const auto& c : cases) {
     const fs::path file = scratchDirectory() / (std::string(c.name) + ".db");

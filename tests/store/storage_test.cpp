@@ -359,6 +359,41 @@ TEST(Storage, FindsObjectsInOrderOfCreationAndComparesTextsWithoutCase) {
             kKSVUnknownClass);
 }
 
+// The objects of a class are taken in when a query first asks for them. Memory may run out at any allocation of that;
+// once it is there again, the query finds every object of the class in order of creation, including one that a commit
+// of this configuration put in before the class was asked for.
+TEST(Storage, FindsEveryObjectOfAClassInOrderAfterMemoryRanOutWhileTakingThemIn) {
+  const std::filesystem::path original = scratchDirectory() / "taken in.db";
+  std::vector<_GUID> made;
+  {
+    const IksvStorageEZPtr writer = openStorage(offlineURL(original));
+    tStatus2 status;
+    for (int i = 0; i < 3; ++i) made.push_back(writer.create(kChangeCounterCLSID, status).guid(status));
+    writer.commit(status);
+    ASSERT_TRUE(status.ok());
+  }
+  for (u64 after = 0;; ++after) {
+    // Each turn has a storage that no process has opened yet.
+    const std::filesystem::path file = scratchDirectory() / ("taken in " + std::to_string(after) + ".db");
+    std::filesystem::copy_file(original, file, std::filesystem::copy_options::overwrite_existing);
+    const IksvStorageEZPtr storage = openStorage(offlineURL(file));
+    tStatus2 status;
+    std::vector<_GUID> expected = made;
+    expected.push_back(storage.create(kChangeCounterCLSID, status).guid(status));
+    storage.commit(status);
+    ASSERT_TRUE(status.ok());
+    tStatus2 failing;
+    {
+      const tFailingAllocations failure(1, after);
+      storage.runQuery(kChangeCounterCLSID, {}, failing);
+    }
+    EXPECT_EQ(storage.runQuery(kChangeCounterCLSID, {}, status), expected) << after;
+    EXPECT_TRUE(status.ok()) << after;
+    if (failing.ok()) break;
+    EXPECT_EQ(failing.code(), kErrorOutOfMemory) << after;
+  }
+}
+
 TEST(Storage, AnObjectThatAQueryFoundHasNoClassOnceItIsDeleted) {
   const IksvStorageEZPtr storage = openStorage();
   const IksvStorageEZPtr other = openStorage();

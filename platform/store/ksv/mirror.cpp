@@ -158,7 +158,17 @@ void tMirror::takeIn(const std::vector<tCommitted::tCreated>& objects, const std
     tClassIndex& index = _byClass[classID];
     index.reserve(index.size() + count);
   }
-  std::unordered_set<_GUID> unsorted;
+  // Whatever ends the loop, each class index that it added to is in order again: sorting allocates nothing.
+  struct tSortAdded {
+    std::unordered_map<_GUID, tClassIndex>& byClass;
+    const std::unordered_map<_GUID, size_t>& added;
+    ~tSortAdded() {
+      for (const auto& [classID, count] : added) {
+        tClassIndex& index = byClass.find(classID)->second;
+        if (!std::is_sorted(index.begin(), index.end())) std::sort(index.begin(), index.end());
+      }
+    }
+  } sortAdded{_byClass, added};
   tClassIndex* index = nullptr;
   _GUID indexed{};
   for (const auto& object : objects) {
@@ -172,10 +182,8 @@ void tMirror::takeIn(const std::vector<tCommitted::tCreated>& objects, const std
       indexed = object.classID;
       index = &_byClass[object.classID];
     }
-    if (!index->empty() && index->back().sequence > object.sequence) unsorted.insert(object.classID);
     index->push_back({object.sequence, object.id, &place->second});
   }
-  for (const _GUID& classID : unsorted) std::sort(_byClass[classID].begin(), _byClass[classID].end());
   if (classIDs == nullptr) {
     _complete.store(true, std::memory_order_release);
   } else {

@@ -4,8 +4,9 @@
 // The objects of a class come in when a query first asks for that class, and the values of each object when it is
 // first read: a large storage holds many objects and far more values, and a caller that lists its devices needs
 // neither the parts of the devices nor their values. Every object comes in at once when a caller first names one that
-// the mirror does not know, when it first changes anything, and when an observer is added, since an observer hears of
-// every object; a back end that cannot find the objects of one class alone gives them all at the start.
+// the mirror does not know, when it first changes or deletes an object that was there before, and when an observer is
+// added, since an observer hears of every object; a back end that cannot find the objects of one class alone gives
+// them all at the start.
 //
 // A block of shared memory carries the newest revision that any process has committed, so that a read that finds it
 // unchanged makes no system call. Committers wake those that wait on it, so observers hear of a commit at once and an

@@ -227,13 +227,21 @@ class tSQLiteBackEnd final : public tBackEnd {
     if (run(kBegin) != SQLITE_OK) return failure();
     const tTransactionGuard open(_database);
     HRESULT result = currentRevision(revision);
-    // The objects are read later, so walking the pages that hold them is what tells a damaged file now.
+    // The objects are read later, so walking the pages that hold them, and the identity and class of each, is what
+    // tells a damaged file now: an object whose class cannot be read would be missing from its class's queries.
+    bool malformed = false;
     if (result >= 0) {
       tRun count(_statements[kObjectPages]);
-      if (count->step() != SQLITE_ROW) result = failure();
+      if (count->step() != SQLITE_ROW) {
+        result = failure();
+      } else if (count->number(0) != 0) {
+        malformed = true;
+        result = E_FAIL;
+      }
     }
     run(result < 0 ? kRollback : kCommit);
     if (result >= 0 || result == E_OUTOFMEMORY) return result;
+    if (malformed) return refuse("is damaged: an object has a malformed identity or class");
     return refuse("is damaged: " + std::string(sqlite3_errmsg(_database)));
   }
 
@@ -420,7 +428,8 @@ class tSQLiteBackEnd final : public tBackEnd {
         "SELECT count(*) FROM objects",
         "SELECT sequence, id, class FROM objects ORDER BY sequence",
         "SELECT sequence, id FROM objects WHERE class = ?1 ORDER BY sequence",
-        "SELECT count(*) FROM objects NOT INDEXED",
+        "SELECT count(*) FROM objects NOT INDEXED WHERE coalesce(length(CAST(id AS BLOB)), 0) != 16 "
+        "OR coalesce(length(CAST(class AS BLOB)), 0) != 16",
         "SELECT attribute, value, revision FROM attributes WHERE object = ?1 ORDER BY attribute",
         "SELECT id, class, sequence, created FROM objects WHERE created > ?1 ORDER BY created, sequence",
         "SELECT o.id, a.attribute, a.value, a.revision FROM attributes AS a JOIN objects AS o ON o.sequence = a.object "
