@@ -33,7 +33,7 @@ std::filesystem::path tHostDaemon::certificates() {
     auto path = scratchDirectory() / "host-certificates";
     std::filesystem::create_directories(path);
     const std::string command = (kHere / "make-host-certificates.sh").string() + " " + path.string() +
-                                " host=" + kHostAddress + " client=10.79.0.1 wrongAddress=10.79.0.9";
+                                " host=" + kHostAddress + " client=10.79.0.1 wrongAddress=10.79.0.9 loopback=127.0.0.2";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return path;
   }();

@@ -10,6 +10,7 @@
 #include <qzplatform/guid.h>
 #include <qzplatform/traceLine.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -29,6 +30,9 @@ namespace {
 constexpr size_t kKeptCommits = 4096;
 // How long the stream waits before it tries a host again that it lost.
 constexpr std::chrono::milliseconds kReconnectPause{200};
+// The host's count of the objects that a load brings only tells how much room to make for them in advance, and a
+// wrong one must not make room for more than this: the objects that do come are taken all the same.
+constexpr u64 kMostObjectsExpected = 65536;
 
 // The result that a host gives for a storage or a commit, carried in the call's details.
 HRESULT resultOf(const grpc::Status& status) {
@@ -80,7 +84,7 @@ class tRemoteBackEnd final : public tBackEnd {
     bool sound = true;
     // The first part has the count, the last the revision.
     while (sound && reader->Read(&part)) {
-      if (first) loader.expect(static_cast<size_t>(part.objects()));
+      if (first) loader.expect(static_cast<size_t>(std::min(part.objects(), kMostObjectsExpected)));
       first = false;
       revision = part.revision();
       for (const auto& created : part.created()) {
