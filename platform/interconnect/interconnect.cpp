@@ -14,8 +14,8 @@ namespace {
 
 using nQZWELM100::tStatus2;
 
-// The store's class of LYNT buses, and the list of the devices on one.
-constexpr _GUID kLYNTBusCLSID = nQZPlatform::guid("84972AE2-2F19-3A7E-D23B-87923526E51C");
+// The list of the devices on a LYNT bus.
+using nQZPlatform::kLYNTBusCLSID;
 constexpr nQZPlatform::tListAttribute kLYNTBusMembersAttribute{0xEEC0001F};
 
 // Where a connection comes from: descriptors of buses carry the bus's GUID, those of drivers a GUID of their own.

@@ -13,7 +13,7 @@ using nQZPlatform::tReadWriteLock;
 using nQZWELM100::tStatus2;
 
 // A bus of the database is an object of the store's LYNT bus class in a storage of its own.
-constexpr _GUID kLYNTBusCLSID = nQZPlatform::guid("84972AE2-2F19-3A7E-D23B-87923526E51C");
+using nQZPlatform::kLYNTBusCLSID;
 constexpr nQZPlatform::tTextAttribute kBusIDAttribute{0xB8C0001E};
 constexpr nQZPlatform::tAttribute<u32> kLineReservationAttribute{0x58C00020};
 
