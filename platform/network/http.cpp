@@ -69,7 +69,7 @@ int noteProgress(void* context, curl_off_t, curl_off_t downloaded, curl_off_t, c
   return 0;
 }
 
-u32 errorOf(CURLcode code, const char* message, bool& connected) {
+u32 errorOf(CURLcode code, const char* message) {
   switch (code) {
     case CURLE_OK:
       return 0;
@@ -80,7 +80,6 @@ u32 errorOf(CURLcode code, const char* message, bool& connected) {
     case CURLE_COULDNT_RESOLVE_HOST:
       return kHttpErrorNameNotResolved;
     case CURLE_COULDNT_CONNECT:
-      connected = false;
       return kHttpErrorCannotConnect;
     case CURLE_PEER_FAILED_VERIFICATION: {
       const std::string_view text = message;
@@ -215,13 +214,10 @@ u32 tHttpSession::perform(const tHttpRequest& request, std::string& reply, tHttp
       int left = 0;
       while (const CURLMsg* done = curl_multi_info_read(_state->multi, &left)) {
         if (done->msg != CURLMSG_DONE || done->easy_handle != easy) continue;
-        bool connected = true;
-        error = transfer.tooLarge ? kHttpErrorReplyTooLarge : errorOf(done->data.result, message, connected);
+        error = transfer.tooLarge ? kHttpErrorReplyTooLarge : errorOf(done->data.result, message);
       }
     }
     if (error != 0) {
-      curl_off_t sent = 0;
-      curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
       long code = 0;
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
       long connectedAt = 0;
