@@ -1,6 +1,7 @@
 #include <qzplatform/catalogue.h>
 #include <qzplatform/home.h>
 #include <qzplatform/immortal.h>
+#include <qzplatform/text.h>
 #include <qzplatform/traceLine.h>
 
 #include <set>
@@ -85,19 +86,14 @@ std::vector<fs::path> filesIn(const fs::path& folder) {
   return files;
 }
 
-std::string lowered(std::string text) {
-  for (char& c : text) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  return text;
-}
-
 }  // namespace
 
 std::vector<tCatalogueFile> readCatalogue(const fs::path& capabilityFolder) {
   std::vector<fs::path> files = filesIn(capabilityFolder);
   std::set<std::string> stems;
-  for (const fs::path& file : files) stems.insert(lowered(file.stem().string()));
+  for (const fs::path& file : files) stems.insert(lowercaseAscii(file.stem().string()));
   for (const fs::path& file : filesIn(capabilityFolder / "Compat")) {
-    if (stems.insert(lowered(file.stem().string())).second) files.push_back(file);
+    if (stems.insert(lowercaseAscii(file.stem().string())).second) files.push_back(file);
   }
 
   // Names first, so that a file may name what a file after it declares.
