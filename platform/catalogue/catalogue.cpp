@@ -29,7 +29,7 @@ void declareNames(const toml::table& root, tNames& names) {
   if (const toml::node* declared = root.get("attributes")) {
     for (const auto& [key, node] : tableOf(*declared, "attributes")) {
       const auto id = static_cast<u32>(integerOf(node, "an attribute's identifier", 1, 0xFFFFFFFF));
-      if (!storedKindOf(id)) mistake(node, "the identifier of '" + std::string(key.str()) + "' names no type");
+      if (!valueKindOf(id)) mistake(node, "the identifier of '" + std::string(key.str()) + "' names no type");
       mine.attributes[std::string(key.str())] = id;
     }
   }

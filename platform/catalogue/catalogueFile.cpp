@@ -124,7 +124,7 @@ class tFileReader {
         for (u32 n = 0; n < copies; ++n)
           members.push_back(readObject(table, count != nullptr ? std::optional(n) : index));
       }
-      if (storedKindOf(id) == tStoredKind::kReference && members.size() > 1)
+      if (valueKindOf(id) == tKSVValueKind::kReference && members.size() > 1)
         mistake(list, "the single reference '" + std::string(key.str()) + "' holds more than one part");
     }
   }
@@ -148,31 +148,31 @@ class tFileReader {
     constexpr i64 kI32Low = std::numeric_limits<i32>::min(), kI32High = std::numeric_limits<i32>::max();
     constexpr i64 kU32High = std::numeric_limits<u32>::max();
     const auto text = [&](const toml::node& element) { return expanded(textOf(element, "a value"), index); };
-    switch (storedKindOf(id).value_or(tStoredKind::kReference)) {
-      case tStoredKind::kI32:
+    switch (valueKindOf(id).value_or(tKSVValueKind::kReference)) {
+      case tKSVValueKind::kI32:
         return static_cast<i32>(integerOf(node, "an i32", kI32Low, kI32High));
-      case tStoredKind::kU32:
+      case tKSVValueKind::kU32:
         return static_cast<u32>(integerOf(node, "a u32", 0, kU32High));
-      case tStoredKind::kText:
+      case tKSVValueKind::kText:
         return text(node);
-      case tStoredKind::kGUID:
+      case tKSVValueKind::kGUID:
         return guidOf(node, "a GUID");
-      case tStoredKind::kBytes:
+      case tKSVValueKind::kBytes:
         return elements<u8>(node, "bytes",
                             [](const toml::node& e) { return static_cast<u8>(integerOf(e, "a byte", 0, 255)); });
-      case tStoredKind::kI32s:
+      case tKSVValueKind::kI32s:
         return elements<i32>(node, "i32s", [](const toml::node& e) {
           return static_cast<i32>(integerOf(e, "an i32", kI32Low, kI32High));
         });
-      case tStoredKind::kU32s:
+      case tKSVValueKind::kU32s:
         return elements<u32>(node, "u32s",
                              [](const toml::node& e) { return static_cast<u32>(integerOf(e, "a u32", 0, kU32High)); });
-      case tStoredKind::kF64s:
+      case tKSVValueKind::kF64s:
         return elements<f64>(node, "f64s", [](const toml::node& e) { return numberOf(e, "an f64"); });
-      case tStoredKind::kTexts:
+      case tKSVValueKind::kTexts:
         return elements<std::u16string>(node, "texts", text);
-      case tStoredKind::kReference:
-      case tStoredKind::kList:
+      case tKSVValueKind::kReference:
+      case tKSVValueKind::kList:
         break;
     }
     mistake(node, "a reference holds parts, not a value");

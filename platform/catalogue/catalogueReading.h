@@ -3,6 +3,7 @@
 #pragma once
 
 #include <qzplatform/catalogue.h>
+#include <qzplatform/ksv.h>
 #include <qzplatform/text.h>
 
 #include <algorithm>
@@ -93,46 +94,10 @@ inline void allowOnly(const toml::table& table, std::initializer_list<std::strin
       mistake(node, std::string(what) + " has no key '" + std::string(key.str()) + "'");
 }
 
-// The identifier of a store attribute tells its type, as the store reads it.
-enum class tStoredKind { kI32, kU32, kText, kGUID, kBytes, kI32s, kU32s, kF64s, kTexts, kReference, kList };
-
-inline std::optional<tStoredKind> storedKindOf(u32 id) {
-  switch (id >> 16) {
-    case 0x5AC0:
-      return tStoredKind::kI32;
-    case 0x58C0:
-      return tStoredKind::kU32;
-    case 0xB8C0:
-      return tStoredKind::kText;
-    case 0xE0C1:
-      return tStoredKind::kGUID;
-    case 0x20C0:
-      return tStoredKind::kReference;
-    case 0xEEC0:
-      return tStoredKind::kList;
-    case 0xE2C0:
-      switch (id >> 12 & 0xF) {
-        case 0:
-          return tStoredKind::kBytes;
-        case 2:
-          return tStoredKind::kI32s;
-        case 4:
-          return tStoredKind::kU32s;
-        case 6:
-          return tStoredKind::kF64s;
-        case 8:
-          return tStoredKind::kTexts;
-        default:
-          return std::nullopt;
-      }
-    default:
-      return std::nullopt;
-  }
-}
-
+// Whether the identifier's attribute holds a reference or a list of them, as the store reads it.
 inline bool isReference(u32 id) {
-  const auto kind = storedKindOf(id);
-  return kind == tStoredKind::kReference || kind == tStoredKind::kList;
+  const auto kind = valueKindOf(id);
+  return kind == tKSVValueKind::kReference || kind == tKSVValueKind::kList;
 }
 
 // Adds what the file declares to the names that every file may use. Nothing is added when the file has a mistake.
