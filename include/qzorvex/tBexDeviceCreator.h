@@ -82,14 +82,15 @@ class QZ_EXPORT tBexDeviceCreator {
   static void getDeviceGuidFromDeviceHandle(u32 handle, _GUID& device, tStatus2& status);
 
   // Takes the node and what hangs below it out of the tree. A simulated node is taken out only while the device loader
-  // is not busy, and the loader is given time to see it gone. This one runs whatever the status holds; a null node is
-  // nothing to do.
+  // is not busy, and the loader is given time to see it gone. This one takes the node out whatever the status holds,
+  // though the loader is waited for only while the status holds no error; a null node is nothing to do.
   static void removeDeviceNode(tDeviceRef node, tStatus2& status);
   static void removeDeviceNodeNoWait(tDeviceRef node, tStatus2& status);
 
   // Returns when the device loader is not busy. A failure of the wait is raised with its code.
   static void waitForDeviceLoaderNotBusy(tStatus2& status);
-  // Wakes the device loader, gives it 100 ms to see what is new, and returns when it is not busy. Reports nothing.
+  // Wakes the device loader, gives it 100 ms to see what is new, and returns when it is not busy. Reports only an
+  // event that cannot be opened; what the waits find is never reported.
   static void pingDeviceLoaderAndWait(tStatus2& status);
 
   // The class's display name as narrow text, with "QZ " before it unless it begins with "QZ". A class without one

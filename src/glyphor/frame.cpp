@@ -232,6 +232,11 @@ void tCall::putNameListLength(const std::vector<tName>& names, u32* length) {
   if (status.ok()) putLength(joinedNames(names), length);
 }
 
+void tCall::putNameListLengthOrEmpty(const std::vector<tName>& names, u32* length) {
+  if (status.ok()) return putNameListLength(names, length);
+  putLength(u"", length);
+}
+
 void tCall::putNameList(const std::vector<tName>& names, char* list) {
   putText(status.ok() ? joinedNames(names) : std::u16string(), list);
 }

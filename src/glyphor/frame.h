@@ -83,6 +83,8 @@ class tCall {
   // A name list pair: the items' narrow forms joined by '|', with the NUL. The length is written only when the status
   // holds no error, so that an output which the export zeroed stays 0; the list is the empty text then.
   void putNameListLength(const std::vector<tName>& names, u32* length);
+  // The same, for the areas whose length beside an error is that of the empty list that the getter writes.
+  void putNameListLengthOrEmpty(const std::vector<tName>& names, u32* length);
   void putNameList(const std::vector<tName>& names, char* list);
   // Always the 36 characters and a NUL: the null GUID's when the status holds an error.
   void putGuid(const _GUID& id, char* text);

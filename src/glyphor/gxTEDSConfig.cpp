@@ -72,7 +72,7 @@ static std::vector<tName> interfaceNames(tCall& call) {
 }
 
 void gxGetTEDSInterfaceNamesStringLength(tConfigHandle session, u32* length, i32* status) {
-  frame(session, status, {length}, [&](tCall& call) { call.putNameListLength(interfaceNames(call), length); });
+  frame(session, status, {length}, [&](tCall& call) { call.putNameListLengthOrEmpty(interfaceNames(call), length); });
 }
 
 void gxGetTEDSInterfaceNames(tConfigHandle session, char* list, i32* status) {
@@ -216,7 +216,7 @@ static std::vector<tName> mappedChannels(tCall& call) {
 void gxGetMappedPhysicalChannelsStringLength(tConfigHandle session, u32* length, i32* status) {
   frame(session, status, {length}, [&](tCall& call) {
     const std::vector<tName> channels = mappedChannels(call);
-    call.putNameListLength(channels, length);
+    call.putNameListLengthOrEmpty(channels, length);
     if (call.status.failed()) return;
     // A unit and a separator for each, and the NUL: more than the text needs wherever a unit narrows to one byte.
     size_t units = 1;

@@ -270,7 +270,7 @@ static std::vector<tName> chassisTypes(tCall& call) {
 }
 
 void gxGetVELDChassisTypesStringLength(tConfigHandle session, u32* length, i32* status) {
-  frame(session, status, {length}, [&](tCall& call) { call.putNameListLength(chassisTypes(call), length); });
+  frame(session, status, {length}, [&](tCall& call) { call.putNameListLengthOrEmpty(chassisTypes(call), length); });
 }
 
 void gxGetVELDChassisTypes(tConfigHandle session, char* list, i32* status) {
@@ -284,7 +284,7 @@ static std::vector<tName> moduleTypes(tCall& call) {
 }
 
 void gxGetVELDModuleTypesStringLength(tConfigHandle session, u32* length, i32* status) {
-  frame(session, status, {length}, [&](tCall& call) { call.putNameListLength(moduleTypes(call), length); });
+  frame(session, status, {length}, [&](tCall& call) { call.putNameListLengthOrEmpty(moduleTypes(call), length); });
 }
 
 void gxGetVELDModuleTypes(tConfigHandle session, char* list, i32* status) {

@@ -295,7 +295,8 @@ void gxGetChassisConfigurationGUIDFromChassisIdentifier(tConfigHandle session, c
   frame(session, status, {chassisID, configuration}, [&](tCall& call) {
     _GUID found = kNullGUID;
     veld(call).getChassisConfigurationGUIDFromChassisIdentifier(call.name(chassisID), found, call.status);
-    call.putGuidAsWritten(found, configuration);
+    // Of two chassis with the ID the member hands back the first, but the caller of the flat interface gets none.
+    call.putGuid(found, configuration);
   });
 }
 

@@ -89,12 +89,7 @@ static std::vector<tName> carrierNames(tCall& call) {
 }
 
 void gxGetZEBCarrierNamesStringLength(tConfigHandle session, u32* length, i32* status) {
-  frame(session, status, {length}, [&](tCall& call) {
-    const std::vector<tName> names = carrierNames(call);
-    // Beside an error the length is that of the empty list that the getter writes.
-    if (call.status.failed()) return call.putLength(u"", length);
-    call.putNameListLength(names, length);
-  });
+  frame(session, status, {length}, [&](tCall& call) { call.putNameListLengthOrEmpty(carrierNames(call), length); });
 }
 
 void gxGetZEBCarrierNames(tConfigHandle session, char* names, i32* status) {

@@ -102,6 +102,7 @@ void createItem(tChannelTaskUIConfiguration& items, const IksvStorageEZPtr& stor
     created.set(kUIItemKindAttribute, kind.kind, status);
     created.copyGUIDTo(item, status);
     items.setUIItemName(item, name, status);
+    incrementChangeCounter(storage, status);
   });
   if (status.ok()) return;
 

@@ -100,7 +100,12 @@ Interface* tTrelConfigurationImpl::getPlugin(const std::string& className, tStat
     const nQZQOB100::tClass* pluginClass = nQZQOB100::tClass::forName(className, code);
     nQZQOB100::tObject* created = pluginClass != nullptr ? pluginClass->newInstance(code) : nullptr;
     status.setCode(code);
-    if (created == nullptr) return nullptr;
+    if (created == nullptr) {
+      // A create function that makes nothing and says nothing has still given no plug-in of the wanted kind, and the
+      // callers use what this returns once the status is clean.
+      status.setCode(kErrorWrongInterface);
+      return nullptr;
+    }
     Interface* plugin = nQZQOB100::cast<Interface>(created);
     if (plugin == nullptr) {
       status.setCode(kErrorWrongInterface);

@@ -46,7 +46,8 @@ iKSVSwitch* tSwitchConfiguration::openSwitchObject(const _GUID& device, tStatus2
     const tClass* driverClass = tClass::forName(kSwitchDriverClassName, code);
     tObject* instance = driverClass != nullptr ? driverClass->newInstance(code) : nullptr;
     mergeLibraryCode(status, code);
-    if (instance == nullptr) return nullptr;
+    // A class that makes nothing and says nothing has still given no switch, which the cast below reports.
+    if (instance == nullptr && status.failed()) return nullptr;
     iKSVSwitch* object = nQZQOB100::cast<iKSVSwitch>(instance);
     if (object == nullptr) {
       kUnit.raise(status, kErrorWrongInterface);

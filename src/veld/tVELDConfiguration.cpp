@@ -116,6 +116,9 @@ void tVELDConfiguration::createChassisImpl(const _GUID& chassisClass, u32 offlin
     made.set(kChassisAttribute, chassis, status);
     const u32 count = chassis.get(kSlotCountAttribute, status);
     if (!status.ok()) return;
+    // From here on a failure leaves the caller neither a configuration nor a name.
+    configuration = kNullGUID;
+    chassisID.clear();
 
     tObjectList slots;
     tObjectList cabled;
@@ -133,7 +136,6 @@ void tVELDConfiguration::createChassisImpl(const _GUID& chassisClass, u32 offlin
     made.set(kDaisyChainIndicesAttribute, std::vector<u32>(count, 0), status);
     made.set(kCabledChannelOffsetsAttribute, std::vector<i32>(count, 0), status);
 
-    chassisID.clear();
     getNextAvailableChassisName(chassisID, status);
     made.set(kChassisIDAttribute, chassisID, status);
     made.copyGUIDTo(configuration, status);

@@ -1,6 +1,7 @@
 // The physical channels of devices, from their store objects or from a supplier, and the components that a component
 // stands for.
 #include <qzorvex/tTrelConfiguration.h>
+#include <qzplatform/objects.h>
 #include <qzplatform/tStatus2Description.h>
 
 #include "device/channelFixture.h"
@@ -83,6 +84,34 @@ TEST(PhysicalChannels, ReportAPluginThatCannotBeHad) {
       session->getCapabilityAccess().getDevicePhysicalChannels(device, channels, status);
     }
     EXPECT_EQ(status.code(), c.code) << nQZPlatform::toString(c.classID);
+    EXPECT_TRUE(channels.empty());
+    EXPECT_TRUE(list.empty());
+  }
+}
+
+// The create function of a class that gives no object and reports nothing.
+nQZQOB100::tObject* createNothing(i32&) noexcept { return nullptr; }
+
+TEST(PhysicalChannels, ReportAPluginClassThatMakesNothing) {
+  // Registered before any driver is loaded, these take the place of the fixture classes' plug-ins.
+  const nQZQOB100::tClass mapper("nQZTEST100::tChannelMapper", createNothing, nQZQOB100::deleteObjectInstance);
+  const nQZQOB100::tClass supplier("nQZTEST100::tChannelSupplier", createNothing, nQZQOB100::deleteObjectInstance);
+  i32 code = 0;
+  ASSERT_EQ(nQZQOB100::tClass::forName(mapper.getName(), code), &mapper);
+  ASSERT_EQ(nQZQOB100::tClass::forName(supplier.getName(), code), &supplier);
+
+  const tSession session = openLocal();
+  for (const _GUID& classID : {kFixtureMapped, kFixtureSupplied}) {
+    const _GUID device = makeDevice(*session, classID);
+    tStatus2 status;
+    std::vector<tPhysicalChannelInfo> channels;
+    std::vector<_tComponentInfo> list;
+    if (classID == kFixtureMapped) {
+      session->getComponentList(component(device, {u"mapped/a0"}), list, status);
+    } else {
+      session->getCapabilityAccess().getDevicePhysicalChannels(device, channels, status);
+    }
+    EXPECT_EQ(status.code(), kErrorWrongInterface) << nQZPlatform::toString(classID);
     EXPECT_TRUE(channels.empty());
     EXPECT_TRUE(list.empty());
   }

@@ -17,6 +17,12 @@ using nQZPlatform::tRangeEntry;
 
 constexpr _GUID kKetra64X = guid("2F6C1F79-A113-5C3D-B20F-86A4707A79A2");
 constexpr _GUID kChangeCounterCLSID = guid("8546CB96-0764-389D-F5FB-F77B9F8F8BC5");
+// The fixture classes of deviceTree.toml: a card with three simulated channels on the bus that hangs below a card
+// bridge, and a class whose display name begins with the prefix in another case.
+constexpr _GUID kQZCard = guid("0000CA70-0000-0000-0000-0000000000D1");
+constexpr _GUID kQzLower = guid("0000CA70-0000-0000-0000-0000000000D2");
+
+[[maybe_unused]] const bool gCatalogue = addToRegistry([] { return sharedFolderWith(QZ_TEST_SOURCE, {"deviceTree"}); });
 
 // The maker's vendor numbers, as the nodes carry them.
 constexpr u32 kUSBVendor = 0x5A51;
@@ -56,10 +62,13 @@ TEST_F(BexDeviceCreator, WritesASimulatedNodeByTheBusOfItsClass) {
     u32 bus;
     u32 vendor;
     u32 bridge;
-  } cases[] = {{kKetra16, fourCC(" pci"), kPCIVendor, 0},
-               {kPelta8U, fourCC(" usb"), kUSBVendor, 0},
-               {kLumioN4, fourCC("ipv4"), kUSBVendor, 0},
-               {kKetra64X, fourCC(" pci"), kPCIVendor, 0x7FFF3000}};
+    bool inSlot;
+    u32 channels;
+  } cases[] = {{kKetra16, fourCC(" pci"), kPCIVendor, 0, false, 0},
+               {kPelta8U, fourCC(" usb"), kUSBVendor, 0, false, 0},
+               {kLumioN4, fourCC("ipv4"), kUSBVendor, 0, false, 0},
+               {kKetra64X, fourCC(" pci"), kPCIVendor, 0x7FFF3000, true, 0},
+               {kQZCard, fourCC("pccd"), kPCIVendor, 0x7FFF1000, false, 3}};
   for (const auto& c : cases) {
     const tDeviceRef node = simulated(c.classID, 3, 5);
     ASSERT_NE(node, nullptr) << nQZPlatform::toString(c.classID);
@@ -74,24 +83,32 @@ TEST_F(BexDeviceCreator, WritesASimulatedNodeByTheBusOfItsClass) {
     EXPECT_EQ(node->getStringAttribute(7), "Qzarin");
     EXPECT_EQ(node->getNumberAttribute(4), c.bridge);
     EXPECT_EQ(node->getPairListAttribute(0), (std::vector<tPairEntry>{{0, 15}}));
-    EXPECT_TRUE(node->getPairListAttribute(1).empty()) << "the class offers no simulated channels";
+    std::vector<tPairEntry> channels;
+    for (u32 channel = 0; channel < c.channels; ++channel) channels.push_back({0, channel});
+    EXPECT_EQ(node->getPairListAttribute(1), channels);
+    EXPECT_EQ(node->getPairListAttribute(2), channels);
     EXPECT_EQ(node->getRangeListAttribute(0), (std::vector<tRangeEntry>{{0, 1, 0, 4096}, {0, 2, 0, 4096}}));
     EXPECT_EQ(node->getRangeListAttribute(1).size(), 4U);
-    const bool inSlot = c.bridge != 0;
-    EXPECT_EQ(node->getNumberAttribute(9), inSlot ? 3U : 0U) << "only a device in a chassis slot keeps its chassis";
-    EXPECT_EQ(node->getNumberAttribute(10), inSlot ? 5U : 0U);
-    EXPECT_EQ(node->getRawAttribute(17730).size(), inSlot ? 12U : 0U);
+    EXPECT_EQ(node->getNumberAttribute(9), c.inSlot ? 3U : 0U) << "only a device in a chassis slot keeps its chassis";
+    EXPECT_EQ(node->getNumberAttribute(10), c.inSlot ? 5U : 0U);
+    EXPECT_EQ(node->getRawAttribute(17730).size(), c.inSlot ? 12U : 0U);
   }
   EXPECT_EQ(simulated(kKetra16)->getStringAttribute(6), "QZ Ketra-16");
   EXPECT_EQ(simulated(kKetra16)->getNumberAttribute(2), 0x7101U);
 }
 
 TEST_F(BexDeviceCreator, InsertsABridgeOnlyWhenTheTreeHasNoneLikeIt) {
-  simulated(kKetra64X);
-  EXPECT_EQ(bridgesOf(0x7FFF3000), 1U);
-  const tDeviceRef second = simulated(kKetra64X);
-  EXPECT_EQ(bridgesOf(0x7FFF3000), 1U);
-  EXPECT_EQ(second->getNumberAttribute(4), 0x7FFF3000U);
+  const struct {
+    _GUID classID;
+    u32 bridge;
+  } cases[] = {{kKetra64X, 0x7FFF3000}, {kQZCard, 0x7FFF1000}};
+  for (const auto& c : cases) {
+    simulated(c.classID);
+    EXPECT_EQ(bridgesOf(c.bridge), 1U);
+    const tDeviceRef second = simulated(c.classID);
+    EXPECT_EQ(bridgesOf(c.bridge), 1U);
+    EXPECT_EQ(second->getNumberAttribute(4), c.bridge);
+  }
 }
 
 TEST_F(BexDeviceCreator, NamesAClassWithTheMakersPrefix) {
@@ -99,7 +116,11 @@ TEST_F(BexDeviceCreator, NamesAClassWithTheMakersPrefix) {
     _GUID classID;
     std::string name;
     i32 code;
-  } cases[] = {{kKetra16, "QZ Ketra-16", 0}, {kKVOR4, "QZ KVOR-4", 0}, {kChangeCounterCLSID, "", -223835}};
+  } cases[] = {{kKetra16, "QZ Ketra-16", 0},
+               {kKVOR4, "QZ KVOR-4", 0},
+               {kQZCard, "QZ Card", 0},
+               {kQzLower, "QZ Qz Lower", 0},
+               {kChangeCounterCLSID, "", -223835}};
   for (const auto& c : cases) {
     std::string name;
     tStatus2 status;

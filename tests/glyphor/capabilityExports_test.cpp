@@ -9,7 +9,7 @@ constexpr char kKetra16Text[] = "af8fa9eb-77dc-50b2-b37a-70874b86ba19";
 constexpr char kKetra64XText[] = "2f6c1f79-a113-5c3d-b20f-86a4707a79a2";
 constexpr char kPelta8UText[] = "ac076f54-3f63-591d-b22f-c4b41bf2f272";
 constexpr i32 kAnalogInput = 1000010322;
-constexpr i32 kAnalogOutput = 1000010323;
+constexpr i32 kAnalogOutput = 1000010325;
 constexpr i32 kDigitalPort = 1000010324;
 
 // A simulated device: present, and supported by the driver API, as the channel queries over all devices want it.
@@ -151,7 +151,7 @@ TEST(FlatUsageTypes, AreThoseOfAllChannelsInAscendingOrderEachOnce) {
   std::vector<i32> types(count, 77);
   gxGetSystemSupportedUsageTypesVectorContents(session, token, types.data(), &status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(types, (std::vector<i32>{kAnalogInput, kAnalogOutput, kDigitalPort}));
+  EXPECT_EQ(types, (std::vector<i32>{kAnalogInput, kDigitalPort, kAnalogOutput}));
   gxGetSystemSupportedUsageTypesVectorContents(session, token, types.data(), &status);
   EXPECT_EQ(status, kErrorUnknownToken);
 }

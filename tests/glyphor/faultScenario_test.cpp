@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -218,6 +219,7 @@ constexpr size_t kStepCount = std::size(kSteps);
 
 // How one run ended.
 struct tOutcome {
+  bool opened = false;
   size_t stepsDone = 0;
   i32 code = 0;
   // A step that reported success without what it was to give.
@@ -235,6 +237,7 @@ tOutcome runScenario(tRig& rig, tSnapshots& snapshots) {
       outcome.code = status;
       return outcome;
     }
+    outcome.opened = true;
     for (const tStep& step : kSteps) {
       step.run(session, rig, &status);
       if (status < 0) break;
@@ -271,6 +274,7 @@ i32 saveFromAnotherThread() {
 
 // Every n of the sweep with QZ_FULL_SWEEP set; else the first and the last few, and every k-th between, with k such
 // that a run in CI stays near a minute. The sanitizers make each run several times slower, so they see fewer.
+// QZ_FULL_SWEEP=i/k takes only the n whose remainder by k is i, so that k processes share a full sweep.
 #if defined(__SANITIZE_THREAD__)
 constexpr u64 kSampled = 20;
 #elif defined(__SANITIZE_ADDRESS__)
@@ -281,12 +285,30 @@ constexpr u64 kSampled = 150;
 
 std::vector<u64> sample(u64 total, u64 wanted = kSampled) {
   std::vector<u64> chosen;
-  const bool full = std::getenv("QZ_FULL_SWEEP") != nullptr;
-  const u64 stride = full || total <= wanted ? 1 : total / wanted;
+  const char* full = std::getenv("QZ_FULL_SWEEP");
+  unsigned long long share = 0;
+  unsigned long long shares = 1;
+  if (full != nullptr && (std::sscanf(full, "%llu/%llu", &share, &shares) != 2 || shares == 0)) {
+    share = 0;
+    shares = 1;
+  }
+  if (full != nullptr) {
+    for (u64 n = 1; n <= total; ++n) {
+      if (n % shares == share) chosen.push_back(n);
+    }
+    return chosen;
+  }
+  const u64 stride = total <= wanted ? 1 : total / wanted;
   for (u64 n = 1; n <= total; ++n) {
     if (n <= 8 || n + 8 > total || n % stride == 0) chosen.push_back(n);
   }
   return chosen;
+}
+
+// Where a run stopped.
+std::string failedAt(const tOutcome& outcome) {
+  if (!outcome.opened) return "the session";
+  return outcome.stepsDone < kStepCount ? kSteps[outcome.stepsDone].what : "the end";
 }
 
 // What a run did wrong.
@@ -315,7 +337,7 @@ class tSweep {
       ++_testsOwn;
       return;
     }
-    ++_codes[outcome.code];
+    if (++_codes[outcome.code] == 1) _first[outcome.code] = {n, failedAt(outcome)};
     const std::string before = _snapshots.last();
     if (outcome.hollow != nullptr) add(n, std::string("reports success without ") + outcome.hollow);
     if (outcome.code < 0 || outcome.stepsDone < kStepCount) {
@@ -340,7 +362,13 @@ class tSweep {
   std::string summary() const {
     std::string text =
         _name + ": " + std::to_string(_runs) + " runs, " + std::to_string(_testsOwn) + " hit the test itself;";
-    for (const auto& [code, count] : _codes) text += " " + std::to_string(code) + " x" + std::to_string(count);
+    for (const auto& [code, count] : _codes) {
+      text += " " + std::to_string(code) + " x" + std::to_string(count);
+      if (code < 0) {
+        const auto& [n, step] = _first.at(code);
+        text += " (first n=" + std::to_string(n) + " at " + step + ")";
+      }
+    }
     return text;
   }
 
@@ -367,6 +395,8 @@ class tSweep {
   u64 _runs = 0;
   u64 _testsOwn = 0;
   std::map<i32, u64> _codes;
+  // For each code, the first run that gave it and the step that failed.
+  std::map<i32, std::pair<u64, std::string>> _first;
   std::vector<tFinding> _findings;
 };
 

@@ -92,6 +92,20 @@ TEST(FlatFrame, WritesEmptyResultsAndKeepsAnErrorThatCameIn) {
   gxGetSvcLocHostnameFromKSVURL("1.2.3.4", text, &status);
   EXPECT_EQ(written(text), "");
   EXPECT_EQ(status, kError);
+
+  // The name lists of the chassis, carrier and sensor areas give the length of the empty list that they write.
+  using tTwin = void (*)(tConfigHandle, u32*, i32*);
+  const std::pair<const char*, tTwin> twins[] = {{"VELD chassis types", gxGetVELDChassisTypesStringLength},
+                                                 {"VELD module types", gxGetVELDModuleTypesStringLength},
+                                                 {"ZEB carrier names", gxGetZEBCarrierNamesStringLength},
+                                                 {"TEDS interface names", gxGetTEDSInterfaceNamesStringLength},
+                                                 {"mapped physical channels", gxGetMappedPhysicalChannelsStringLength}};
+  for (const auto& [what, twin] : twins) {
+    length = kUntouched;
+    twin(session, &length, &status);
+    EXPECT_EQ(length, 1U) << what;
+  }
+  EXPECT_EQ(status, kError);
 }
 
 TEST(FlatFrame, CarriesAWarningThroughUntilAnErrorReplacesIt) {

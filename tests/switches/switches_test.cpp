@@ -126,6 +126,25 @@ TEST(Switches, IsValidSwitchGUIDClearsOnlyNotASwitch) {
   EXPECT_EQ(codeOf(&tSwitchConfiguration::getDefaultTopologyIndex, switches, ketra), kErrorNotASwitch);
 }
 
+// The create function of a class that gives no object and reports nothing.
+nQZQOB100::tObject* createNothing(i32&) noexcept { return nullptr; }
+
+TEST(Switches, ADriverClassThatMakesNothingIsReportedAsNoSwitchDriver) {
+  // Registered before the driver is loaded, it takes the place of the driver's class.
+  const nQZQOB100::tClass standIn(nQZORVEX100::kSwitchDriverClassName, createNothing, nQZQOB100::deleteObjectInstance);
+  i32 code = 0;
+  ASSERT_EQ(nQZQOB100::tClass::forName(nQZORVEX100::kSwitchDriverClassName, code), &standIn);
+
+  const tSession session = openLocal();
+  tSwitchConfiguration& switches = session->getSwitchConfiguration();
+  const _GUID device = makeSwitch(*session);
+  tStatus2 status;
+  EXPECT_EQ(switches.isValidSwitchGUID(device, status), 0u);
+  EXPECT_EQ(status.code(), kErrorWrongInterface);
+  EXPECT_EQ(codeOf(&tSwitchConfiguration::setDefaultTopologyIndex, switches, device, 1u), kErrorWrongInterface)
+      << "a change that nothing made is no success";
+}
+
 // A refused change leaves the switch as it was.
 TEST(Switches, ATopologyOrPropertyThatTheSwitchLacksGivesAnErrorAndChangesNothing) {
   const tSession session = openLocal();

@@ -136,8 +136,13 @@ TEST_F(TedsTest, AsksTheTEDSCapabilityOfTheDeviceOrOfItsConnector) {
   std::vector<std::u16string> channels = {u"stale"};
   tStatus2 listing;
   teds().getDeviceAIPhysicalChannels(u"Dev1", channels, listing);
-  ASSERT_FALSE(channels.empty());
-  EXPECT_EQ(channels.front(), u"Dev1/ai0");
+  // Only the inputs: neither the internal channel, nor the outputs, nor the port.
+  std::vector<std::u16string> inputs;
+  for (int n = 0; n < 16; ++n) {
+    const std::string number = std::to_string(n);
+    inputs.push_back(u"Dev1/ai" + std::u16string(number.begin(), number.end()));
+  }
+  EXPECT_EQ(channels, inputs);
   EXPECT_EQ(listing.code(), 0) << originOf(listing);
 }
 

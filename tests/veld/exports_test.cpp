@@ -142,5 +142,29 @@ TEST_F(FlatVELD, CarriesArraysBothWays) {
   EXPECT_EQ(written(terminalBlock), "00000000-0000-0000-0000-000000000000");
 }
 
+TEST_F(FlatVELD, FindsAChassisByItsIDAndNoneWhenTwoHaveIt) {
+  makeChassis();
+  const std::string second = makeChassis();
+  char found[kLargeBuffer] = {};
+  gxGetChassisConfigurationGUIDFromChassisIdentifier(session, "VD2", found, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(written(found), second);
+
+  // A writer that goes round the checks of the chassis IDs gives the second chassis the first one's ID.
+  gxSaveConfiguration(session, &status);
+  {
+    const tSession other = openLocal();
+    tStatus2 changing;
+    storageOf(*other)
+        .open(nQZPlatform::parseGuid(second).value_or(kNullGUID), changing)
+        .set(nQZPlatform::tTextAttribute{0xB8C00020}, u"VD1", changing);
+    other->saveConfiguration(changing);
+    ASSERT_EQ(changing.code(), 0) << originOf(changing);
+  }
+  gxGetChassisConfigurationGUIDFromChassisIdentifier(session, "VD1", found, &status);
+  EXPECT_EQ(status, -223819);
+  EXPECT_EQ(written(found), "00000000-0000-0000-0000-000000000000");
+}
+
 }  // namespace
 }  // namespace nQZTest
