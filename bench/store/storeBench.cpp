@@ -14,12 +14,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -138,20 +140,24 @@ int listDevices(const char* file) {
   return 0;
 }
 
-// The best of a few fresh processes.
+// The median of several fresh processes, each of which opens the storage and lists it whole: one process alone is at
+// the mercy of whatever else the machine does meanwhile. The resident size is the largest that any of them reached.
 std::pair<double, double> listInNewProcess(const char* self) {
-  double best = 1e9;
+  constexpr int kProcesses = 9;
+  std::vector<double> times;
   double kibibytes = 0;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kProcesses; ++i) {
     const std::string command = std::string(self) + " --list '" + storages().bigFile.string() + "'";
     FILE* child = popen(command.c_str(), "r");
     double seconds = 0;
     long resident = 0;
     if (child == nullptr || std::fscanf(child, "%lf %ld", &seconds, &resident) != 2) fail("the listing failed");
-    pclose(child);
-    if (seconds < best) best = seconds, kibibytes = static_cast<double>(resident);
+    if (pclose(child) != 0) fail("the listing failed");
+    times.push_back(seconds);
+    kibibytes = std::max(kibibytes, static_cast<double>(resident));
   }
-  return {best, kibibytes};
+  std::nth_element(times.begin(), times.begin() + kProcesses / 2, times.end());
+  return {times[kProcesses / 2], kibibytes};
 }
 
 i64 monotonicNanoseconds() {
@@ -261,22 +267,40 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--commit") == 0) return commitWhenAsked(argv[2]);
 
   storages();
-  benchmark::RegisterBenchmark("yardstick/point read", pointRead);
-  benchmark::RegisterBenchmark("yardstick/durable commit", durableCommit)->UseRealTime();
-  benchmark::RegisterBenchmark("open by GUID and read", openAndRead);
-  benchmark::RegisterBenchmark("commit among 1000", [](benchmark::State& state) {
-    commitOne(state, true);
-  })->UseRealTime();
-  benchmark::RegisterBenchmark("commit among 10", [](benchmark::State& state) {
-    commitOne(state, false);
-  })->UseRealTime();
-  benchmark::RegisterBenchmark("query among 1000", [](benchmark::State& state) { query(state, true); });
-  benchmark::RegisterBenchmark("query among 10", [](benchmark::State& state) { query(state, false); });
-  benchmark::Initialize(&argc, argv);
+  // Each figure and its yardsticks are measured in several turns, taken in an order drawn at random, and each is the
+  // median of its turns: a busy moment of a shared machine then weighs on all of them alike and moves none of them.
+  constexpr int kTurns = 5;
+  const auto turns = [](benchmark::internal::Benchmark* benchmark) {
+    benchmark->Repetitions(kTurns)->ReportAggregatesOnly(true);
+  };
+  turns(benchmark::RegisterBenchmark("yardstick/point read", pointRead));
+  turns(benchmark::RegisterBenchmark("yardstick/durable commit", durableCommit)->UseRealTime());
+  turns(benchmark::RegisterBenchmark("open by GUID and read", openAndRead));
+  turns(benchmark::RegisterBenchmark("commit among 1000", [](benchmark::State& state) {
+          commitOne(state, true);
+        })->UseRealTime());
+  turns(benchmark::RegisterBenchmark("commit among 10", [](benchmark::State& state) {
+          commitOne(state, false);
+        })->UseRealTime());
+  turns(benchmark::RegisterBenchmark("query among 1000", [](benchmark::State& state) { query(state, true); }));
+  turns(benchmark::RegisterBenchmark("query among 10", [](benchmark::State& state) { query(state, false); }));
+  std::vector<char*> arguments(argv, argv + argc);
+  std::string interleaved = "--benchmark_enable_random_interleaving=true";
+  arguments.insert(arguments.begin() + 1, interleaved.data());
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
   nQZBench::tCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
-  auto& s = collector.seconds;
+  // The medians, by the names that the benchmarks were registered with.
+  std::map<std::string, double> s;
+  const std::string repeated = "/repeats:" + std::to_string(kTurns);
+  for (const auto& [name, seconds] : collector.seconds) {
+    if (!name.ends_with("_median")) continue;
+    std::string plain = name.substr(0, name.size() - std::string_view("_median").size());
+    if (const size_t at = plain.find(repeated); at != std::string::npos) plain.erase(at, repeated.size());
+    s[plain] = seconds;
+  }
   const double read = s["yardstick/point read"];
   const double commit = s["yardstick/durable commit"];
   const auto [listing, kibibytes] = listInNewProcess(argv[0]);
@@ -296,7 +320,7 @@ int main(int argc, char** argv) {
       "");
   row("  against the same among 10 Ketra-16", s["query among 1000"], "x", s["query among 1000"] / s["query among 10"],
       "about 1");
-  row("new process opens 1,000 Ketra-16 and lists them", listing, "reads", listing / read, "<= 25000");
+  row("new process opens 1,000 Ketra-16 and lists them (median of 9)", listing, "reads", listing / read, "<= 25000");
   std::printf("%-62s %9.1f MiB %22s\n", "  resident at its peak", kibibytes / 1024, "<= 64 MiB");
   row("an observer hears of another process's commit (slowest of 20)", heard, "commits", heard / commit, "<= 50 ms");
   std::printf("%-62s %9.2f %% of a core %13s\n", "an idle store with an observer uses", idle * 100, "about 0");

@@ -68,7 +68,9 @@ void commitOnce() {
 void tCollector::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     std::string name = run.benchmark_name();
-    if (const size_t suffix = name.find("/real_time"); suffix != std::string::npos) name.erase(suffix);
+    // Only the marker goes, so that what follows it, such as the name of an aggregate, stays.
+    constexpr std::string_view kRealTime = "/real_time";
+    if (const size_t marker = name.find(kRealTime); marker != std::string::npos) name.erase(marker, kRealTime.size());
     seconds[name] = run.GetAdjustedRealTime() * 1e-9;
   }
   ConsoleReporter::ReportRuns(runs);

@@ -11,8 +11,6 @@ namespace nQZORVEX100 {
 using nQZPlatform::tTextList;
 
 // Store attributes.
-// 1 for a new product instance, 0 for the modules, chassis and carriers that sit inside another.
-inline constexpr tAttribute<i32> kTopLevelObjectAttribute{0x5AC0000E};
 // May be empty: the display name serves then.
 inline constexpr tTextAttribute kProductNameForAPIAttribute{0xB8C0002A};
 // Of a device whose class comes from a compatibility file.

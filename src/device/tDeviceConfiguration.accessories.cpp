@@ -40,8 +40,7 @@ void appendClassesNamed(const std::vector<tName>& names, std::vector<_GUID>& cla
 bool isConnectorInRange(u32 connector, u32 count) { return connector <= count - 1; }
 
 bool isChildAccessory(const _GUID& classID, tStatus2& status) {
-  const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-  return table != nullptr && table->isDerivedFrom(classID, kChildAccessoryCLSID, status) != 0;
+  return isType(classID, kChildAccessoryCLSID, status) != 0;
 }
 
 IksvObjectEZPtr connectorsCapability(const IksvObjectEZPtr& device, tStatus2& status) {

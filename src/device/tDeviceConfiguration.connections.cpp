@@ -38,31 +38,25 @@ std::vector<const tKPGUID*> endpointDevices(const iConnection* connection, i32& 
   return devices;
 }
 
-}  // namespace
-
-void tDeviceConfiguration::getHOLTConnectedDevices(const std::vector<_GUID>& devices, std::vector<_GUID>& connected,
-                                                   tStatus2& status) {
-  if (!status.ok()) return;
-  i32 code = 0;
-  iDeviceInterconnectManager* const manager = iDeviceInterconnectManager::getInstance(code);
-  // The manager gives none only with an error, which is the caller's answer then.
-  if (manager == nullptr) return status.setCode(code < 0 ? code : kErrorNullArgument);
+// The manager's trigger connections. A failure of the manager stays in `code`, and what was taken before it is kept, so
+// that it goes back.
+std::vector<iConnection*> triggerConnections(iDeviceInterconnectManager& manager, i32& code, tStatus2& status) {
   std::vector<iConnection*> connections;
   kUnit.guarded(status, 3251, [&] {
     std::vector<nQZHOLT_1_4::tConnectionDescriptor> descriptors;
-    manager->getConnections(nQZHOLT_1_4::kTriggerConnection, descriptors, code, nQZHOLT_1_4::kDefaultConnection);
+    manager.getConnections(nQZHOLT_1_4::kTriggerConnection, descriptors, code, nQZHOLT_1_4::kDefaultConnection);
     connections.reserve(descriptors.size());
     for (const auto& descriptor : descriptors) {
       if (code < 0) break;
-      iConnection* const connection = manager->getConnection(&descriptor, code);
+      iConnection* const connection = manager.getConnection(&descriptor, code);
       if (connection != nullptr) connections.push_back(connection);
     }
   });
-  status.setCode(code);
+  return connections;
+}
 
-  // The walk: each round takes the connections that touch the devices of the round and follows them to the devices
-  // that are new.
-  std::vector<tKPGUID> visited;
+// The devices that the walk starts from, each once; the null GUID names none.
+std::vector<tKPGUID> startingDevices(const std::vector<_GUID>& devices, tStatus2& status) {
   std::vector<tKPGUID> frontier;
   kUnit.guarded(status, 3262, [&] {
     frontier.reserve(devices.size());
@@ -74,6 +68,14 @@ void tDeviceConfiguration::getHOLTConnectedDevices(const std::vector<_GUID>& dev
       if (!holds(frontier, platformID)) frontier.push_back(platformID);
     }
   });
+  return frontier;
+}
+
+// The walk: each round takes the connections that touch the devices of the round and follows them to the devices that
+// are new. Gives every device reached, those it started from first.
+std::vector<tKPGUID> walk(std::vector<tKPGUID> frontier, const std::vector<iConnection*>& connections, i32& code,
+                          tStatus2& status) {
+  std::vector<tKPGUID> visited;
   std::vector<const iConnection*> done;
   while (!frontier.empty() && status.ok()) {
     std::vector<const iConnection*> pending;
@@ -103,25 +105,48 @@ void tDeviceConfiguration::getHOLTConnectedDevices(const std::vector<_GUID>& dev
     kUnit.guarded(status, 3331, [&] { done.insert(done.end(), pending.begin(), pending.end()); });
     status.setCode(code);
   }
+  return visited;
+}
 
-  // Nothing is appended unless the whole walk succeeded.
+// Appends the devices, unless one of them cannot be converted.
+void appendDevices(const std::vector<tKPGUID>& devices, std::vector<_GUID>& connected, tStatus2& status) {
   kUnit.guarded(status, 3341, [&] {
     std::vector<_GUID> reached;
-    reached.reserve(visited.size());
-    for (const tKPGUID& device : visited) {
+    reached.reserve(devices.size());
+    for (const tKPGUID& device : devices) {
       _GUID id{};
       nQZGARN100::convertKPGUIDToGUID(device, id, status);
       reached.push_back(id);
     }
     if (status.ok()) connected.insert(connected.end(), reached.begin(), reached.end());
   });
+}
 
-  // Every connection goes back, the last first, and a failure there does not keep the others.
+// Every connection goes back, the last first, and a failure there does not keep the others.
+void releaseConnections(iDeviceInterconnectManager& manager, const std::vector<iConnection*>& connections,
+                        tStatus2& status) {
   for (auto connection = connections.rbegin(); connection != connections.rend(); ++connection) {
     i32 released = 0;
-    manager->releaseConnection(**connection, released);
+    manager.releaseConnection(**connection, released);
     status.setCode(released);
   }
+}
+
+}  // namespace
+
+void tDeviceConfiguration::getHOLTConnectedDevices(const std::vector<_GUID>& devices, std::vector<_GUID>& connected,
+                                                   tStatus2& status) {
+  if (!status.ok()) return;
+  i32 code = 0;
+  iDeviceInterconnectManager* const manager = iDeviceInterconnectManager::getInstance(code);
+  // The manager gives none only with an error, which is the caller's answer then.
+  if (manager == nullptr) return status.setCode(code < 0 ? code : kErrorNullArgument);
+  const std::vector<iConnection*> connections = triggerConnections(*manager, code, status);
+  status.setCode(code);
+  const std::vector<tKPGUID> reached = walk(startingDevices(devices, status), connections, code, status);
+  // Nothing is appended unless the whole walk succeeded.
+  appendDevices(reached, connected, status);
+  releaseConnections(*manager, connections, status);
 }
 
 }  // namespace nQZORVEX100

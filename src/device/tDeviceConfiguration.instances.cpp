@@ -69,9 +69,9 @@ void tDeviceConfiguration::createInstanceOfProduct(const _GUID& classID, _GUID& 
     const IksvObjectEZPtr created = _session->currentStorage().create(classID, status);
     instance = created.guid(status);
     created.set(kInstanceInUseAttribute, 1, status);
-    created.set(kTopLevelObjectAttribute, 1, status);
+    created.set(kTopLevelAttribute, 1, status);
     for (const _GUID& family : kInnerFamilies) {
-      if (isType(classID, family, status) != 0) created.set(kTopLevelObjectAttribute, 0, status);
+      if (isType(classID, family, status) != 0) created.set(kTopLevelAttribute, 0, status);
     }
     if (!status.ok()) return;
     if (optionalClassBool(classID, kStartsAsPhantomClassAttribute, 0, status) != 0) {

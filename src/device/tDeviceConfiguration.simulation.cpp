@@ -78,6 +78,67 @@ bool isLocalTarget(const tTrelConfigurationImpl& session, tStatus2& status) {
   return target && isLocalHost(target->exact(), status) != 0;
 }
 
+// For a remote target: whether the class is simulated there. A product on a bus that only this computer has never is;
+// a failure to tell its bus counts as none of those.
+bool isSimulatedOnTargets(const tStatDevCapHierarchyTable& table, const _GUID& classID, tStatus2& status) {
+  tStatus2 asked;
+  _GUID busClass = kNullGUID;
+  table.getClassGUIDAttribute(classID, kBusClassAttribute, busClass, asked);
+  const bool localOnlyBus = asked.ok() && std::ranges::any_of(kLocalOnlyBusClasses, [&](const _GUID& bus) {
+                              return table.isDerivedFrom(busClass, bus, asked) != 0;
+                            });
+  if (localOnlyBus) return false;
+  u32 onTargets = 0;
+  table.getClassBoolAttribute(classID, kSimulationOnPlatformClassAttribute + kPlatformStride * kRemoteTargetPlatform,
+                              onTargets, status);
+  return status.ok() && onTargets != 0;
+}
+
+// Whether the class is a product that the dialog offers for simulation on the target: one with a product number, not
+// excluded, that can be simulated on the target's platform. A class from a compatibility file answers through its
+// class object in the store, and one that the store does not know is left out. False once the status holds an error.
+bool isOfferedForSimulation(const tStatDevCapHierarchyTable& table, const IksvStorageEZPtr& current,
+                            const _GUID& classID, bool local, tStatus2& status) {
+  u32 number = 0;
+  u32 excluded = 0;
+  u32 compatibility = 0;
+  table.getClassU32Attribute(classID, kProductNumberClassAttribute, number, status);
+  table.getClassBoolAttribute(classID, kExcludedFromSimulationClassAttribute, excluded, status);
+  table.getSDCIsCompatibilityFromClass(classID, compatibility, status);
+  if (!status.ok() || excluded != 0) return false;
+  i32 canSimulate = 0;
+  u32 supported = 1;
+  if (compatibility == 0) {
+    table.getClassI32Attribute(classID, kCanSimulateClassAttribute, canSimulate, status);
+    const u32 platform = nQZTOLV100::tPlatformInfo::getPlatform();
+    if (platform > kLastPlatform) return kUnit.raise(status, kErrorInconsistent, 1042), false;
+    table.getClassBoolAttribute(classID, kSimulationOnPlatformClassAttribute + kPlatformStride * platform, supported,
+                                status);
+  } else {
+    bool known = true;
+    canSimulate = compatibleCanSimulate(current, classID, known, status);
+    if (!known) return false;
+  }
+  if (!status.ok() || canSimulate != 1 || number == 0 || supported == 0) return false;
+  return local || isSimulatedOnTargets(table, classID, status);
+}
+
+// The names found for each group, in the order of kSimulationGroups.
+using tGroupNames = std::array<std::vector<std::u16string>, kSimulationGroups.size()>;
+
+// Each group that has names: its title, the number of its names, and the names in order.
+void appendGroups(tGroupNames& groups, std::vector<std::u16string>& list) {
+  for (size_t g = 0; g < kSimulationGroups.size(); ++g) {
+    std::vector<std::u16string>& names = groups[g];
+    if (names.empty()) continue;
+    std::ranges::sort(names);
+    list.emplace_back(kSimulationGroups[g].title);
+    const std::string count = std::to_string(names.size());
+    list.emplace_back(count.begin(), count.end());
+    list.insert(list.end(), names.begin(), names.end());
+  }
+}
+
 }  // namespace
 
 void tDeviceConfiguration::getDevicesSupportingSimulation(u32 unused, iProgressObserver* observer,
@@ -92,50 +153,11 @@ void tDeviceConfiguration::getDevicesSupportingSimulation(u32 unused, iProgressO
     const bool local = isLocalTarget(*_session, status);
     const IksvStorageEZPtr current = _session->currentStorage();
     if (observer != nullptr) observer->beginProgress(0, static_cast<u32>(candidates.size()));
-    std::array<std::vector<std::u16string>, kSimulationGroups.size()> groups;
+    tGroupNames groups;
     for (u32 index = 0; index < candidates.size() && status.ok(); ++index) {
       if (observer != nullptr) observer->reportProgress(index, 1);
       const _GUID& classID = candidates[index];
-      u32 number = 0;
-      u32 excluded = 0;
-      u32 compatibility = 0;
-      table->getClassU32Attribute(classID, kProductNumberClassAttribute, number, status);
-      table->getClassBoolAttribute(classID, kExcludedFromSimulationClassAttribute, excluded, status);
-      table->getSDCIsCompatibilityFromClass(classID, compatibility, status);
-      if (!status.ok()) break;
-      if (excluded != 0) continue;
-      i32 canSimulate = 0;
-      u32 supported = 1;
-      if (compatibility == 0) {
-        table->getClassI32Attribute(classID, kCanSimulateClassAttribute, canSimulate, status);
-        const u32 platform = nQZTOLV100::tPlatformInfo::getPlatform();
-        if (platform > kLastPlatform) {
-          kUnit.raise(status, kErrorInconsistent, 1042);
-          break;
-        }
-        table->getClassBoolAttribute(classID, kSimulationOnPlatformClassAttribute + kPlatformStride * platform,
-                                     supported, status);
-      } else {
-        bool known = true;
-        canSimulate = compatibleCanSimulate(current, classID, known, status);
-        if (!known) continue;
-      }
-      if (!status.ok()) break;
-      if (canSimulate != 1 || number == 0 || supported == 0) continue;
-      if (!local) {
-        tStatus2 asked;
-        _GUID busClass = kNullGUID;
-        table->getClassGUIDAttribute(classID, kBusClassAttribute, busClass, asked);
-        const bool localOnlyBus = asked.ok() && std::ranges::any_of(kLocalOnlyBusClasses, [&](const _GUID& bus) {
-                                    return table->isDerivedFrom(busClass, bus, asked) != 0;
-                                  });
-        if (localOnlyBus) continue;
-        u32 onTargets = 0;
-        table->getClassBoolAttribute(
-            classID, kSimulationOnPlatformClassAttribute + kPlatformStride * kRemoteTargetPlatform, onTargets, status);
-        if (!status.ok()) break;
-        if (onTargets == 0) continue;
-      }
+      if (!isOfferedForSimulation(*table, current, classID, local, status)) continue;
       i32 family = 0;
       tName name;
       table->getClassI32Attribute(classID, kFamilyClassAttribute, family, status);
@@ -145,16 +167,7 @@ void tDeviceConfiguration::getDevicesSupportingSimulation(u32 unused, iProgressO
       if (group == kSimulationGroups.end() || (group->localOnly && !local)) continue;
       groups[group - kSimulationGroups.begin()].push_back(name.exact());
     }
-    if (!status.ok()) return;
-    for (size_t g = 0; g < kSimulationGroups.size(); ++g) {
-      std::vector<std::u16string>& names = groups[g];
-      if (names.empty()) continue;
-      std::ranges::sort(names);
-      list.emplace_back(kSimulationGroups[g].title);
-      const std::string count = std::to_string(names.size());
-      list.emplace_back(count.begin(), count.end());
-      list.insert(list.end(), names.begin(), names.end());
-    }
+    if (status.ok()) appendGroups(groups, list);
   });
   if (!status.ok()) list.clear();
 }

@@ -28,15 +28,6 @@ constexpr u32 kUnknownFamilyCode = fourCC("????");
 // What the loader numbers a chassis node with; its modules carry it as their chassis.
 constexpr u32 kNodeLoaderChassisNumber = 7;
 
-constexpr tReferenceAttribute kVELDChassisProductAttribute{0x20C00021};
-constexpr tReferenceAttribute kVELDCommunicatorAttribute{0x20C00023};
-constexpr tListAttribute kVELDModuleSlotsAttribute{0xEEC00022};
-constexpr tReferenceAttribute kTEDSCarrierProductAttribute{0x20C0001E};
-constexpr tReferenceAttribute kTEDSCommunicatorAttribute{0x20C00021};
-constexpr tReferenceAttribute kConnectorBlockCarrierAttribute{0x20C0001F};
-constexpr tReferenceAttribute kConnectorBlockDigitizerAttribute{0x20C00020};
-// The address of a chassis, and the number of a sensor carrier, on their communicator.
-constexpr tAttribute<u32> kAddressAttribute{0x58C0001F};
 // Of a module's in-chassis digitizer capability: the module digitizes inside its chassis and has a node of its own.
 constexpr tAttribute<u32> kSupportedAttribute{0x58C00014};
 
@@ -143,7 +134,7 @@ bool hasDeviceTree(u32 line, tStatus2& status) {
 // of their own, and temporary phantoms.
 void collectModules(const IksvObjectEZPtr& configuration, std::vector<tModuleNode>& modules, tStatus2& status) {
   tObjectList slots;
-  getRelatedObjectsOfClass(configuration, kVELDModuleSlotsAttribute, kDeviceCLSID, slots, status);
+  getRelatedObjectsOfClass(configuration, kVELDSlotsAttribute, kDeviceCLSID, slots, status);
   u32 position = 0;
   for (IksvObjectEZPtr& module : slots) {
     ++position;
@@ -189,7 +180,7 @@ void tBexDeviceCreator::createVELDChassisNodes(IksvObjectEZPtr configuration, u3
                                     status)) {
       return;
     }
-    work.address = configuration.get(kAddressAttribute, status);
+    work.address = configuration.get(kChassisAddressAttribute, status);
     collectModules(configuration, work.modules, status);
     if (status.ok()) start(std::move(work));
   });
@@ -202,7 +193,7 @@ void tBexDeviceCreator::createTEDSCarrierNodes(IksvObjectEZPtr configuration, u3
     tReferenceAttribute communicatorReference = kTEDSCommunicatorAttribute;
     tNodeWork work{.offline = offline};
     if (isType(classID, kTEDSCarrierConfigurationCLSID, status) != 0) {
-      work.address = configuration.get(kAddressAttribute, status);
+      work.address = configuration.get(kChassisAddressAttribute, status);
     } else if (isType(classID, kCarrierConfigurationCLSID, status) != 0) {
       productReference = kConnectorBlockCarrierAttribute;
       communicatorReference = kConnectorBlockDigitizerAttribute;

@@ -113,7 +113,7 @@ _GUID createStoreBus(tCall& call, const _GUID& databaseBus, u32 phantom, u32 res
   if (!call.status.ok()) return bus;
   const IksvObjectEZPtr object = call.impl().currentStorage().open(bus, call.status);
   object.set(kInstanceInUseAttribute, 1, call.status);
-  object.set(kTopLevelObjectAttribute, 1, call.status);
+  object.set(kTopLevelAttribute, 1, call.status);
   object.set(kLYNTBusDatabaseBusAttribute, databaseBus, call.status);
   tRecord record;
   tLYNTSession session(call.impl().hostname(), record);

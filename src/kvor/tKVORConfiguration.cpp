@@ -6,7 +6,6 @@
 #include <qzorvex/tStatDevCapHierarchyTable.h>
 #include <qzorvex/tTrelConfiguration.h>
 
-#include "foundation/asciiText.h"
 #include "kvor/kvorSlots.h"
 #include "network/qztusko/nParseUtilities.h"
 #include "session/modelClasses.h"
@@ -44,23 +43,12 @@ bool isPhantom(const IksvObjectEZPtr& chassis, tStatus2& status) {
   return chassis.get(kPhantomAttribute, status) != 0 && status.ok();
 }
 
-// A placeholder for the slot: the chassis is its only parent, and its display name is the slot's number from 1.
-IksvObjectEZPtr makeEmptySlot(const IksvStorageEZPtr& storage, const IksvObjectEZPtr& chassis, u32 slot, bool offline,
-                              tStatus2& status) {
-  const IksvObjectEZPtr placeholder = tSlotList::makePlaceholder(storage, chassis, status);
-  placeholder.set(kDisplayNameAttribute, decimalText(slot + 1), status);
-  if (offline) markAsPhantom(placeholder, status);
-  return placeholder;
-}
-
 // The compact chassis that the caller names for removal. One that cannot be opened, or an object that is no compact
 // chassis, raises kErrorNotFound in place of whatever the status held, so that no other device is deleted for it.
 IksvObjectEZPtr openChassisToRemove(const IksvStorageEZPtr& storage, const _GUID& chassis, tStatus2& status) {
-  tStatus2 opening;
-  IksvObjectEZPtr object = storage.open(chassis, opening);
-  if (opening.ok() && object && object.isA(kKVORChassisCLSID, opening) && opening.ok()) return object;
-  kUnit.replace(status, kErrorNotFound, 106);
-  return {};
+  IksvObjectEZPtr object = openObjectOfClass(storage, chassis, kKVORChassisCLSID);
+  if (!object) kUnit.replace(status, kErrorNotFound, 106);
+  return object;
 }
 
 void removeNode(const _GUID& device, u32 waitForLoader, tStatus2& status) {
@@ -154,7 +142,7 @@ void tKVORConfiguration::createKVORChassis(const _GUID& chassisClass, u32 offlin
     const u32 count = object.get(kSlotCountAttribute, status);
     tObjectList slots;
     for (u32 slot = 0; slot < count && status.ok(); ++slot) {
-      slots.push_back(makeEmptySlot(storage, object, slot, offline != 0, status));
+      slots.push_back(tSlotList::makeNumberedPlaceholder(storage, object, slot, offline != 0, status));
     }
     setObjectListAttribute(object, kSlotsAttribute, slots, status);
     setObjectListAttribute(object, kChildrenAttribute, slots, status);
@@ -255,7 +243,7 @@ void tKVORConfiguration::removeKVORModule(const _GUID& chassis, u32 slot, u32 wa
     if (!status.ok() || slots.isEmpty(slot, status)) return;
 
     const bool offline = isPhantom(object, status);
-    const IksvObjectEZPtr placeholder = makeEmptySlot(storage, object, slot, offline, status);
+    const IksvObjectEZPtr placeholder = tSlotList::makeNumberedPlaceholder(storage, object, slot, offline, status);
     if (!status.ok()) return;
     slots.put(slot, placeholder);
     slots.write(object, {kChildrenAttribute, kSlotsAttribute}, status);
@@ -339,7 +327,7 @@ void nKVOR::emptySlotOfModule(tTrelConfigurationImpl& session, const _GUID& modu
     tSlotList slots = tSlotList::read(chassis, kSlotsAttribute, status);
     const std::optional<u32> slot = slots.find(module, status);
     if (!slot) return;
-    slots.put(*slot, makeEmptySlot(storage, chassis, *slot, isPhantom(chassis, status), status));
+    slots.put(*slot, tSlotList::makeNumberedPlaceholder(storage, chassis, *slot, isPhantom(chassis, status), status));
     slots.write(chassis, {kChildrenAttribute, kSlotsAttribute}, status);
   });
 }

@@ -20,7 +20,6 @@ constexpr u16 kBravlPort = 3580;
 constexpr std::string_view kBravlServerPath = "qzbravl/server";
 constexpr std::string_view kBravlSearchBody =
     "Version=00010001&Plugins=NetworkConfig&Function=SearchForItemsAndProperties&";
-constexpr std::string_view kFormContentTypeHeader = "Content-Type: application/x-www-form-urlencoded";
 constexpr u32 kBravlVersion = 0x10001;
 constexpr u32 kDeviceBag = 4;
 constexpr u32 kInterfaceBag = 5;

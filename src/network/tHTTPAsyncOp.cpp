@@ -19,7 +19,6 @@ constexpr tErrorUnit kUnit{"tHTTPWrapper"};
 constexpr u32 kDefaultTimeoutMilliseconds = 10000;
 constexpr u32 kResolveTimeoutMilliseconds = 1000;
 constexpr u16 kWebServicePort = 443;
-constexpr std::string_view kFormContentTypeHeader = "Content-Type: application/x-www-form-urlencoded";
 constexpr u32 kFirstHTTPErrorStatus = 400;
 // Where each kind of request reports that it could not be sent.
 constexpr u32 kGetSendLine = 102;

@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "foundation/operation.h"
 
@@ -28,6 +29,9 @@ struct tHTTPErrorMap {
   i32 receiveCode;
   u32 receiveLine;
 };
+
+// The header of a request whose body is a URL-encoded form.
+inline constexpr std::string_view kFormContentTypeHeader = "Content-Type: application/x-www-form-urlencoded";
 
 // The tables of the system-query client and of the devices' web service.
 extern const tHTTPErrorMap kQueryErrorMap;

@@ -11,6 +11,13 @@ namespace {
 
 constexpr tErrorUnit kUnit{"tNetworkConfiguration"};
 
+// The devices of the configuration, when a discovery is to leave them out; none otherwise.
+tDevicePIDMap devicesToLeaveOut(tTrelConfigurationImpl& session, u32 excludeConfigured, tStatus2& status) {
+  tDevicePIDMap configured;
+  if (excludeConfigured != 0) buildConfiguredDevicePIDMap(session, configured, status);
+  return configured;
+}
+
 }  // namespace
 
 tAsyncOpToken registerAndStart(tTrelConfigurationImpl& session, std::unique_ptr<iAsyncOp> operation, tStatus2& status) {
@@ -37,8 +44,7 @@ void tNetworkConfiguration::destroyAsyncOp(tAsyncOpToken token, tStatus2& status
 tAsyncOpToken tNetworkConfiguration::discoverDevice(const std::string& hostname, f64 timeoutSeconds,
                                                     u32 excludeConfigured, tStatus2& status) {
   return guarded(status, [&] {
-    tDevicePIDMap configured;
-    if (excludeConfigured != 0) buildConfiguredDevicePIDMap(*_session, configured, status);
+    const tDevicePIDMap configured = devicesToLeaveOut(*_session, excludeConfigured, status);
     if (status.failed()) return tAsyncOpToken{0};
     auto operation = std::make_unique<tDiscoveryAsyncOp>(hostname, timeoutSeconds, configured, status);
     return registerAndStart(*_session, std::move(operation), status);
@@ -48,8 +54,7 @@ tAsyncOpToken tNetworkConfiguration::discoverDevice(const std::string& hostname,
 tAsyncOpToken tNetworkConfiguration::discoverDeviceEx(const std::string& hostname, f64 timeoutSeconds,
                                                       u32 excludeConfigured, tStatus2& status) {
   return guarded(status, [&] {
-    tDevicePIDMap configured;
-    if (excludeConfigured != 0) buildConfiguredDevicePIDMap(*_session, configured, status);
+    const tDevicePIDMap configured = devicesToLeaveOut(*_session, excludeConfigured, status);
     if (status.failed()) return tAsyncOpToken{0};
     auto composite = makeCompositeDiscovery(hostname, timeoutSeconds, configured, status);
     return registerAndStart(*_session, std::move(composite), status);

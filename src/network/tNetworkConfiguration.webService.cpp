@@ -16,7 +16,6 @@ namespace nQZORVEX100 {
 namespace {
 
 constexpr tErrorUnit kUnit{"tNetworkConfiguration"};
-constexpr std::string_view kFormContentTypeHeader = "Content-Type: application/x-www-form-urlencoded";
 constexpr u32 kFirmwareConnectMilliseconds = 1000;
 constexpr u32 kFirmwareSendMilliseconds = 1000;
 constexpr u32 kFirmwareReceiveMilliseconds = 45000;

@@ -31,9 +31,7 @@ const _GUID* classOfKind(tScaleKind kind) {
 }
 
 bool isCustomScale(const IksvObjectEZPtr& object, tStatus2& status) {
-  const _GUID classID = object.classGUID(status);
-  const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-  return table != nullptr && table->isDerivedFrom(classID, kCustomScaleCLSID, status) != 0 && status.ok();
+  return isType(object.classGUID(status), kCustomScaleCLSID, status) != 0;
 }
 
 bool isTemporary(const IksvObjectEZPtr& scale, tStatus2& status) {

@@ -42,4 +42,31 @@ void appendModelClasses(const _GUID& base, std::vector<_GUID>& cache, std::vecto
   classes.insert(classes.end(), cache.begin(), cache.end());
 }
 
+void appendClassDisplayNames(const _GUID& base, std::vector<tName>& names, tStatus2& status) {
+  guarded(status, [&] {
+    const std::lock_guard hold(perProcessMutex().mutex());
+    const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
+    if (table == nullptr) return;
+    std::vector<_GUID> classes;
+    table->getSubClassGUIDsFromBaseClass(base, classes, status);
+    for (const _GUID& classID : classes) {
+      tName name;
+      table->getClassStringAttribute(classID, kDisplayNameClassAttribute, name, status);
+      if (!status.ok()) return;
+      names.push_back(std::move(name));
+    }
+  });
+}
+
+void findClassByDisplayName(const _GUID& base, const tName& name, _GUID& classID, tStatus2& status) {
+  guarded(status, [&] {
+    const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
+    if (table == nullptr) return;
+    std::vector<_GUID> found;
+    u32 count = 0;
+    table->getClassGUIDsForStringAttribute(base, kDisplayNameClassAttribute, name, found, count, status);
+    if (status.ok() && !found.empty()) classID = found.front();
+  });
+}
+
 }  // namespace nQZORVEX100

@@ -17,12 +17,6 @@ namespace {
 
 constexpr tErrorUnit kUnit{"tTrelConfigurationImpl"};
 
-// Chassis and sensor carrier configurations: their identifier, their communicator and their address on it.
-constexpr tTextAttribute kChassisIdentifierAttribute{0xB8C00020};
-constexpr tReferenceAttribute kVELDCommunicatorAttribute{0x20C00023};
-constexpr tReferenceAttribute kTEDSCommunicatorAttribute{0x20C00021};
-constexpr tAttribute<u32> kChassisAddressAttribute{0x58C0001F};
-
 }  // namespace
 
 void tTrelConfigurationImpl::destroyTemporaryPhantomChassis(tStatus2& status) {

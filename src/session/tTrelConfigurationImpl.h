@@ -107,7 +107,6 @@ class tTrelConfigurationImpl {
   // is not kept, so the next request tries again. Its requests are answered once the host's configuration holds
   // their effects; the session's storages have caught up with it when they return.
   void connectRemoteListener(tStatus2& status);
-  tStatus2NetworkProxy* remoteListener() const { return _proxy.get(); }
   // Sends one request to the listener and catches up with the host's configuration.
   void invokeRemoteListener(const void* request, u32 requestSize, void* reply, u32 capacity, u32& size, u32 operation,
                             u32 argument, tStatus2& status);

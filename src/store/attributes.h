@@ -16,6 +16,9 @@ using nQZPlatform::tTextAttribute;
 // States of a device.
 // 1 while a product instance, a slot object or a bus is in use.
 inline constexpr tAttribute<i32> kInstanceInUseAttribute{0x5AC00009};
+// 1 for a new product instance and for a chassis or carrier configuration; 0 for the modules, chassis and carriers
+// that sit inside another, and for a sensor record.
+inline constexpr tAttribute<i32> kTopLevelAttribute{0x5AC0000E};
 inline constexpr tAttribute<i32> kPresentAttribute{0x5AC00011};
 inline constexpr tAttribute<u32> kDriverLoadedAttribute{0x58C00023};
 // Configured but not present.
@@ -61,6 +64,23 @@ inline constexpr tListAttribute kLYNTBusMembersAttribute{0xEEC0001F};
 inline constexpr tListAttribute kSubObjectsAttribute{0xEEC00033};
 // A child's references back to its parents.
 inline constexpr tListAttribute kParentsAttribute{0xEEC001A4};
+
+// Top-level configurations, which the device creator and the session's checks read besides their own areas.
+// A VELD chassis configuration: its chassis product, its communicator (a device, or a placeholder that stands for
+// none, or nothing until first set) and its slots.
+inline constexpr tReferenceAttribute kVELDChassisProductAttribute{0x20C00021};
+inline constexpr tReferenceAttribute kVELDCommunicatorAttribute{0x20C00023};
+inline constexpr tListAttribute kVELDSlotsAttribute{0xEEC00022};
+// A sensor carrier configuration: its carrier product and its communicator.
+inline constexpr tReferenceAttribute kTEDSCarrierProductAttribute{0x20C0001E};
+inline constexpr tReferenceAttribute kTEDSCommunicatorAttribute{0x20C00021};
+// A connector block configuration: its carrier product and its digitizer (a device, or a placeholder that stands for
+// none; absent until first set).
+inline constexpr tReferenceAttribute kConnectorBlockCarrierAttribute{0x20C0001F};
+inline constexpr tReferenceAttribute kConnectorBlockDigitizerAttribute{0x20C00020};
+// Of a chassis or sensor carrier configuration: its identifier, and its address on its communicator.
+inline constexpr tTextAttribute kChassisIdentifierAttribute{0xB8C00020};
+inline constexpr tAttribute<u32> kChassisAddressAttribute{0x58C0001F};
 
 // Scales. A custom scale keeps its values in the pair of arrays that its kind uses.
 inline constexpr tTextAttribute kScaleNameAttribute{0xB8C00019};

@@ -120,6 +120,13 @@ void runObjectQuery(const IksvStorageEZPtr& storage, const _GUID& classID, std::
   if (status.ok()) matches = std::move(found);
 }
 
+IksvObjectEZPtr openObjectOfClass(const IksvStorageEZPtr& storage, const _GUID& id, const _GUID& classID) {
+  tStatus2 opening;
+  IksvObjectEZPtr object = storage.open(id, opening);
+  if (opening.ok() && object && object.isA(classID, opening) && opening.ok()) return object;
+  return {};
+}
+
 void postToDeviceLoader(const IksvStorageEZPtr& storage, const nQZPlatform::tBytes& block, tStatus2& status) {
   guarded(status, [&] {
     if (!storage) return status.setCode(kErrorNullArgument);

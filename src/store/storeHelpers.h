@@ -60,6 +60,10 @@ void runQuery(const IksvStorageEZPtr& storage, const _GUID& classID, std::initia
 void runObjectQuery(const IksvStorageEZPtr& storage, const _GUID& classID, std::initializer_list<tCondition> conditions,
                     tObjectList& matches, tStatus2& status);
 
+// The object, when it can be opened and is of the class or of one below it; else none. It takes no status, since the
+// callers raise a code of their own in place of whatever kept the object from them.
+IksvObjectEZPtr openObjectOfClass(const IksvStorageEZPtr& storage, const _GUID& id, const _GUID& classID);
+
 // Appends the GUID of the object and of everything that it owns, each once, an owner before what it owns. Owning
 // references are followed, a child's references to its parents are not. It stops at the first failure of the store.
 void collectOwnedObjects(const IksvObjectEZPtr& object, std::vector<_GUID>& collected, tStatus2& status);

@@ -3,6 +3,7 @@
 
 #include <qzorvex/gx/codes.h>
 
+#include "foundation/asciiText.h"
 #include "store/attributes.h"
 #include "store/classes.h"
 
@@ -22,6 +23,15 @@ IksvObjectEZPtr tSlotList::makePlaceholder(const IksvStorageEZPtr& storage, cons
     placeholder.set(kInstanceInUseAttribute, 1, status);
     return status.ok() ? placeholder : IksvObjectEZPtr();
   });
+}
+
+IksvObjectEZPtr tSlotList::makeNumberedPlaceholder(const IksvStorageEZPtr& storage,
+                                                   const IksvObjectEZPtr& configuration, u32 slot, bool phantom,
+                                                   tStatus2& status) {
+  const IksvObjectEZPtr placeholder = makePlaceholder(storage, configuration, status);
+  if (phantom) markAsPhantom(placeholder, status);
+  if (status.ok()) placeholder.set(kDisplayNameAttribute, decimalText(slot + 1), status);
+  return placeholder;
 }
 
 bool tSlotList::isPlaceholder(const IksvObjectEZPtr& object, tStatus2& status) {

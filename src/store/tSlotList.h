@@ -29,6 +29,10 @@ class tSlotList {
   // A new placeholder for a slot of the configuration: its parents are the configuration alone, and it is in use.
   static IksvObjectEZPtr makePlaceholder(const IksvStorageEZPtr& storage, const IksvObjectEZPtr& configuration,
                                          tStatus2& status);
+  // The same, named by its slot counted from 1. Of an offline chassis or a simulated carrier it is a phantom that
+  // stays.
+  static IksvObjectEZPtr makeNumberedPlaceholder(const IksvStorageEZPtr& storage, const IksvObjectEZPtr& configuration,
+                                                 u32 slot, bool phantom, tStatus2& status);
   // Whether the object stands for an empty slot. No object is no placeholder.
   static bool isPlaceholder(const IksvObjectEZPtr& object, tStatus2& status);
 

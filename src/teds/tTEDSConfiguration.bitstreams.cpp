@@ -103,7 +103,7 @@ void tTEDSConfiguration::setTEDSSensorBitstream(const _GUID& device, const std::
     const u32 present = bits.empty() ? 0 : 1;
     record.set(kSensorBitsPresentAttribute, present, status);
     record.set(kInstanceInUseAttribute, static_cast<i32>(present), status);
-    record.set(kConfigurationFlagAttribute, 0, status);
+    record.set(kTopLevelAttribute, 0, status);
     // An empty stream only marks the stored one absent.
     if (present != 0) record.set(kSensorBitsAttribute, bits, status);
     record.set(kSensorValueAttribute, value, status);

@@ -8,8 +8,10 @@
 #include <mutex>
 #include <set>
 
+#include "session/modelClasses.h"
 #include "session/processState.h"
 #include "session/tTrelConfigurationImpl.h"
+#include "session/topLevelConfiguration.h"
 #include "store/attributes.h"
 #include "store/storeHelpers.h"
 #include "teds/tedsStore.h"
@@ -51,32 +53,14 @@ void tTEDSConfiguration::getTEDSCarrierTypes(std::vector<_GUID>& types, tStatus2
 }
 
 void tTEDSConfiguration::getTEDSInterfaceNames(std::vector<tName>& names, tStatus2& status) {
-  guarded(status, [&] {
-    const std::scoped_lock hold(perProcessMutex().mutex());
-    const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-    if (table == nullptr) return;
-    std::vector<_GUID> models;
-    table->getSubClassGUIDsFromBaseClass(kTEDSCarrierCLSID, models, status);
-    for (const _GUID& model : models) {
-      tName name;
-      table->getClassStringAttribute(model, kDisplayNameClassAttribute, name, status);
-      if (!status.ok()) return;
-      names.push_back(std::move(name));
-    }
-  });
+  appendClassDisplayNames(kTEDSCarrierCLSID, names, status);
 }
 
 void tTEDSConfiguration::getTEDSInterfaceClassGUIDFromDisplayName(const tName& displayName, _GUID& model,
                                                                   tStatus2& status) {
   guarded(status, [&] {
     const std::scoped_lock hold(perProcessMutex().mutex());
-    const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-    if (table == nullptr) return;
-    std::vector<_GUID> models;
-    u32 count = 0;
-    table->getClassGUIDsForStringAttribute(kTEDSCarrierCLSID, kDisplayNameClassAttribute, displayName, models, count,
-                                           status);
-    if (status.ok() && !models.empty()) model = models.front();
+    findClassByDisplayName(kTEDSCarrierCLSID, displayName, model, status);
   });
 }
 
@@ -93,19 +77,9 @@ void tTEDSConfiguration::createTEDSCarrierConfiguration(const _GUID& model, u32 
                                                         tStatus2& status) {
   guarded(status, [&] {
     configuration = kNullGUID;
-    const IksvStorageEZPtr current = _session->currentStorage();
-    const IksvObjectEZPtr made = current.create(kTEDSCarrierConfigurationCLSID, status);
-    made.set(kInstanceInUseAttribute, 1, status);
-    made.set(kConfigurationFlagAttribute, 1, status);
-    _GUID productID = kNullGUID;
-    _session->devices.createInstanceOfProduct(model, productID, status);
-    const IksvObjectEZPtr product = current.open(productID, status);
-    product.set(kInstanceInUseAttribute, 0, status);
-    if (offline != 0) {
-      product.set(kPhantomAttribute, 1, status);
-      product.set(kTemporaryPhantomAttribute, 0, status);
-    }
-    made.set(kCarrierProductAttribute, product, status);
+    const IksvObjectEZPtr made = createTopLevelConfiguration(*_session, kTEDSCarrierConfigurationCLSID, model,
+                                                             kCarrierProductAttribute, offline, status)
+                                     .configuration;
     if (status.ok()) configuration = made.guid(status);
   });
 }

@@ -20,15 +20,12 @@ inline constexpr _GUID kTEDSCarrierCLSID = guid("86C5131B-C8C1-3D87-1C51-A506E96
 inline constexpr _GUID kTEDSCapabilityCLSID = guid("5F65E513-037B-3D4C-33B4-8CC9113AF37D");
 
 // A sensor carrier configuration, and the carrier's product instance.
-inline constexpr tAttribute<i32> kConfigurationFlagAttribute{0x5AC0000E};
-inline constexpr tReferenceAttribute kCarrierProductAttribute{0x20C0001E};
-inline constexpr tAttribute<u32> kCarrierNumberAttribute{0x58C0001F};
-inline constexpr tTextAttribute kCarrierNameAttribute{0xB8C00020};
-inline constexpr tReferenceAttribute kCarrierCommunicatorAttribute{0x20C00021};
+inline constexpr tReferenceAttribute kCarrierProductAttribute = kTEDSCarrierProductAttribute;
+inline constexpr tAttribute<u32> kCarrierNumberAttribute = kChassisAddressAttribute;
+inline constexpr tTextAttribute kCarrierNameAttribute = kChassisIdentifierAttribute;
+inline constexpr tReferenceAttribute kCarrierCommunicatorAttribute = kTEDSCommunicatorAttribute;
 inline constexpr tAttribute<u32> kDigitizerConnectorAttribute{0x58C00023};
 inline constexpr tAttribute<u32> kCarrierChannelCountAttribute{0x58C00032};
-// A connector block configuration's carrier product.
-inline constexpr tReferenceAttribute kConnectorBlockCarrierAttribute{0x20C0001F};
 
 // A sensor record.
 inline constexpr tTextAttribute kSensorChannelAttribute{0xB8C00032};

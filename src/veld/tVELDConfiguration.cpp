@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "session/topLevelConfiguration.h"
 #include "veld/veldAttributes.h"
 
 namespace nQZORVEX100 {
@@ -17,17 +18,12 @@ namespace nVELD {
 IksvObjectEZPtr openChassis(const tTrelConfigurationImpl& session, const _GUID& configuration, u32 line,
                             tStatus2& status) {
   if (!status.ok()) return {};
-  tStatus2 opening;
-  IksvObjectEZPtr object = session.currentStorage().open(configuration, opening);
-  if (opening.ok() && object.isA(kVELDChassisConfigurationCLSID, opening) && opening.ok()) return object;
-  kUnit.replace(status, kErrorNotFound, line);
-  return {};
+  IksvObjectEZPtr object = openObjectOfClass(session.currentStorage(), configuration, kVELDChassisConfigurationCLSID);
+  if (!object) kUnit.replace(status, kErrorNotFound, line);
+  return object;
 }
 
-bool isOfClass(const _GUID& classID, const _GUID& base, tStatus2& status) {
-  const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-  return table != nullptr && table->isDerivedFrom(classID, base, status) != 0 && status.ok();
-}
+bool isOfClass(const _GUID& classID, const _GUID& base, tStatus2& status) { return isType(classID, base, status) != 0; }
 
 IksvObjectEZPtr findCapability(IksvObjectEZPtr object, const _GUID& capabilityClass, const tStatus2& status) {
   tStatus2 search = status;
@@ -48,17 +44,6 @@ IksvObjectEZPtr findConnectorCapability(IksvObjectEZPtr device, u32 connector, c
     return {};
   }
   return capability;
-}
-
-IksvObjectEZPtr makeSlotPlaceholder(const IksvStorageEZPtr& storage, const IksvObjectEZPtr& configuration, u32 slot,
-                                    bool offline, tStatus2& status) {
-  const IksvObjectEZPtr placeholder = tSlotList::makePlaceholder(storage, configuration, status);
-  if (offline) markAsPhantom(placeholder, status);
-  guarded(status, [&] {
-    const std::string digits = std::to_string(slot + 1);
-    placeholder.set(kDisplayNameAttribute, std::u16string(digits.begin(), digits.end()), status);
-  });
-  return placeholder;
 }
 
 }  // namespace nVELD
@@ -104,16 +89,8 @@ void tVELDConfiguration::createChassisImpl(const _GUID& chassisClass, u32 offlin
                                            tName& chassisID, tStatus2& status) {
   guarded(status, [&] {
     const IksvStorageEZPtr storage = _session->currentStorage();
-    const IksvObjectEZPtr made = storage.create(kVELDChassisConfigurationCLSID, status);
-    made.set(kInstanceInUseAttribute, 1, status);
-    made.set(kTopLevelAttribute, 1, status);
-
-    _GUID chassisGUID = kNullGUID;
-    _session->devices.createInstanceOfProduct(chassisClass, chassisGUID, status);
-    const IksvObjectEZPtr chassis = storage.open(chassisGUID, status);
-    chassis.set(kInstanceInUseAttribute, 0, status);
-    if (offline != 0) markAsPhantom(chassis, status);
-    made.set(kChassisAttribute, chassis, status);
+    const auto [made, chassis] = createTopLevelConfiguration(*_session, kVELDChassisConfigurationCLSID, chassisClass,
+                                                             kChassisAttribute, offline, status);
     const u32 count = chassis.get(kSlotCountAttribute, status);
     if (!status.ok()) return;
     // From here on a failure leaves the caller neither a configuration nor a name.
@@ -124,7 +101,7 @@ void tVELDConfiguration::createChassisImpl(const _GUID& chassisClass, u32 offlin
     tObjectList cabled;
     tObjectList digitizers;
     for (u32 slot = 0; slot < count && status.ok(); ++slot) {
-      slots.push_back(makeSlotPlaceholder(storage, made, slot, offline != 0, status));
+      slots.push_back(tSlotList::makeNumberedPlaceholder(storage, made, slot, offline != 0, status));
       cabled.push_back(makeNone(storage, status));
       digitizers.push_back(makeNone(storage, status));
     }

@@ -75,7 +75,7 @@ void emptySlot(tVELDConfiguration& veld, const tTrelConfigurationImpl& session, 
     const _GUID configuration = chassis.guid(status);
     tSlotList slots = tSlotList::read(chassis, kSlotsAttribute, status);
     const bool offline = veld.isOfflineVELDChassis(configuration, status) != 0;
-    slots.put(slot, makeSlotPlaceholder(storage, chassis, slot, offline, status));
+    slots.put(slot, tSlotList::makeNumberedPlaceholder(storage, chassis, slot, offline, status));
     if (!status.ok()) return;
     veld.setModuleDigitizationMode(configuration, slot, 0, status);
     slots.write(chassis, {kChildrenAttribute}, status);

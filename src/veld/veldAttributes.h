@@ -14,17 +14,15 @@ namespace nQZORVEX100::nVELD {
 
 inline constexpr tErrorUnit kUnit{"tVELDConfiguration"};
 
-// The chassis configuration.
-inline constexpr tAttribute<i32> kTopLevelAttribute{0x5AC0000E};
-inline constexpr tReferenceAttribute kChassisAttribute{0x20C00021};
-// A device, or a placeholder that stands for none, or nothing until first set.
-inline constexpr tReferenceAttribute kCommunicatorAttribute{0x20C00023};
-inline constexpr tAttribute<u32> kAddressAttribute{0x58C0001F};
-inline constexpr tTextAttribute kChassisIDAttribute{0xB8C00020};
+// The chassis configuration, in the area's own words.
+inline constexpr tReferenceAttribute kChassisAttribute = kVELDChassisProductAttribute;
+inline constexpr tReferenceAttribute kCommunicatorAttribute = kVELDCommunicatorAttribute;
+inline constexpr tAttribute<u32> kAddressAttribute = kChassisAddressAttribute;
+inline constexpr tTextAttribute kChassisIDAttribute = kChassisIdentifierAttribute;
 inline constexpr tAttribute<i32> kCommModeAttribute{0x5AC00027};
 // The per-slot lists: the module or a placeholder; the digitizer; the cabled device. The children list always holds
 // the same as the slot list.
-inline constexpr tListAttribute kSlotsAttribute{0xEEC00022};
+inline constexpr tListAttribute kSlotsAttribute = kVELDSlotsAttribute;
 inline constexpr tListAttribute kDigitizersAttribute{0xEEC00024};
 inline constexpr tListAttribute kCabledDevicesAttribute{0xEEC00025};
 // The per-slot arrays.
@@ -80,9 +78,5 @@ IksvObjectEZPtr findCapability(IksvObjectEZPtr object, const _GUID& capabilityCl
 // The same on one connector of the device.
 IksvObjectEZPtr findConnectorCapability(IksvObjectEZPtr device, u32 connector, const _GUID& capabilityClass,
                                         const tStatus2& status);
-
-// A slot placeholder of the configuration, named by its slot counted from 1; a phantom when the chassis is offline.
-IksvObjectEZPtr makeSlotPlaceholder(const IksvStorageEZPtr& storage, const IksvObjectEZPtr& configuration, u32 slot,
-                                    bool offline, tStatus2& status);
 
 }  // namespace nQZORVEX100::nVELD

@@ -6,6 +6,7 @@
 
 #include "session/modelClasses.h"
 #include "session/processState.h"
+#include "session/topLevelConfiguration.h"
 #include "zeb/zebAttributes.h"
 
 namespace nQZORVEX100 {
@@ -18,11 +19,9 @@ namespace {
 // configuration, raises kErrorNotFound in place of whatever the status held, so that no other object is taken for it.
 IksvObjectEZPtr openConnectorBlock(const tTrelConfigurationImpl& session, const _GUID& configuration, u32 line,
                                    tStatus2& status) {
-  tStatus2 opening;
-  IksvObjectEZPtr object = session.currentStorage().open(configuration, opening);
-  if (opening.ok() && object && object.isA(kCarrierConfigurationCLSID, opening) && opening.ok()) return object;
-  kUnit.replace(status, kErrorNotFound, line);
-  return {};
+  IksvObjectEZPtr object = openObjectOfClass(session.currentStorage(), configuration, kCarrierConfigurationCLSID);
+  if (!object) kUnit.replace(status, kErrorNotFound, line);
+  return object;
 }
 
 }  // namespace
@@ -35,17 +34,8 @@ void tZEBConfiguration::createZEBConnectorBlock(const _GUID& carrierClass, u32 o
                                                 tStatus2& status) {
   kUnit.guarded(status, 127, [&] {
     const IksvStorageEZPtr storage = _session->currentStorage();
-    const IksvObjectEZPtr made = storage.create(kCarrierConfigurationCLSID, status);
-    made.set(kInstanceInUseAttribute, 1, status);
-    made.set(kTopLevelAttribute, 1, status);
-
-    _GUID carrierID = kNullGUID;
-    _session->devices.createInstanceOfProduct(carrierClass, carrierID, status);
-    const IksvObjectEZPtr carrier = storage.open(carrierID, status);
-    carrier.set(kInstanceInUseAttribute, 0, status);
-    if (offline != 0) markAsPhantom(carrier, status);
-    made.set(kCarrierAttribute, carrier, status);
-
+    const auto [made, carrier] = createTopLevelConfiguration(*_session, kCarrierConfigurationCLSID, carrierClass,
+                                                             kCarrierAttribute, offline, status);
     const u32 count = carrier.get(kSlotCountAttribute, status);
     tObjectList slots;
     for (u32 slot = 0; slot < count && status.ok(); ++slot) {
@@ -101,19 +91,7 @@ void tZEBConfiguration::getZEBModuleTypes(std::vector<_GUID>& classes, tStatus2&
 }
 
 void tZEBConfiguration::getZEBCarrierNames(std::vector<tName>& names, tStatus2& status) {
-  guarded(status, [&] {
-    const std::lock_guard hold(perProcessMutex().mutex());
-    const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-    if (table == nullptr) return;
-    std::vector<_GUID> carriers;
-    table->getSubClassGUIDsFromBaseClass(kZEBCarrierCLSID, carriers, status);
-    for (const _GUID& classID : carriers) {
-      tName name;
-      table->getClassStringAttribute(classID, kDisplayNameClassAttribute, name, status);
-      if (!status.ok()) return;
-      names.push_back(std::move(name));
-    }
-  });
+  appendClassDisplayNames(kZEBCarrierCLSID, names, status);
 }
 
 void tZEBConfiguration::getZEBCarrierClassGUIDFromDisplayName(const tName& name, _GUID& classID, tStatus2& status) {

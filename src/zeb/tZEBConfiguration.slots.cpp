@@ -1,7 +1,7 @@
 // What a slot of a connector block offers, what may go into it, and putting modules in and taking them out.
 #include <array>
 
-#include "foundation/asciiText.h"
+#include "session/modelClasses.h"
 #include "zeb/zebAttributes.h"
 #include "zeb/zebSlots.h"
 
@@ -77,24 +77,13 @@ void listModules(tTrelConfigurationImpl& session, tZEBConfiguration& zeb, i32 sl
 // block.
 void emptySlot(tTrelConfigurationImpl& session, const IksvObjectEZPtr& block, tSlotList& slots, u32 slot,
                tStatus2& status) {
-  const IksvObjectEZPtr placeholder = tSlotList::makePlaceholder(session.currentStorage(), block, status);
-  if (session.zeb.isCarrierSimulated(block.guid(status), status) != 0) markAsPhantom(placeholder, status);
-  placeholder.set(kDisplayNameAttribute, decimalText(slot + 1), status);
+  const bool simulated = session.zeb.isCarrierSimulated(block.guid(status), status) != 0;
+  const IksvObjectEZPtr placeholder =
+      tSlotList::makeNumberedPlaceholder(session.currentStorage(), block, slot, simulated, status);
   if (status.ok()) slots.put(slot, placeholder);
 }
 
 }  // namespace
-
-void nZEB::findClassByDisplayName(const _GUID& base, const tName& name, _GUID& classID, tStatus2& status) {
-  guarded(status, [&] {
-    const tStatDevCapHierarchyTable* const table = getStatDevCapHierarchyTableInstance(status);
-    if (table == nullptr) return;
-    std::vector<_GUID> found;
-    u32 count = 0;
-    table->getClassGUIDsForStringAttribute(base, kDisplayNameClassAttribute, name, found, count, status);
-    if (status.ok() && !found.empty()) classID = found.front();
-  });
-}
 
 void tZEBConfiguration::getZEBSlotCapabilities(const _GUID& configuration, std::vector<u32>& words, tStatus2& status) {
   kUnit.guarded(status, 948, [&] {

@@ -14,10 +14,8 @@ namespace nQZORVEX100::nZEB {
 inline constexpr tErrorUnit kUnit{"tZEBConfiguration"};
 
 // The connector block's configuration.
-inline constexpr tAttribute<i32> kTopLevelAttribute{0x5AC0000E};
-inline constexpr tReferenceAttribute kCarrierAttribute{0x20C0001F};
-// A device, or a placeholder that stands for none; absent until first set.
-inline constexpr tReferenceAttribute kDigitizerAttribute{0x20C00020};
+inline constexpr tReferenceAttribute kCarrierAttribute = kConnectorBlockCarrierAttribute;
+inline constexpr tReferenceAttribute kDigitizerAttribute = kConnectorBlockDigitizerAttribute;
 // One object per slot; the children list always holds the same.
 inline constexpr tListAttribute kSlotsAttribute{0xEEC00021};
 inline constexpr tTextAttribute kConnectorBlockIDAttribute{0xB8C00022};
@@ -53,8 +51,5 @@ inline IksvObjectEZPtr openConfiguration(const tTrelConfigurationImpl& session, 
 
 // The slot type of a module class, as the class table gives it, with the table's failure in the status.
 i32 slotTypeOf(const tStatDevCapHierarchyTable& table, const _GUID& moduleClass, tStatus2& status);
-
-// The first class below the base whose display name is `name`, without regard to case; none leaves `classID` alone.
-void findClassByDisplayName(const _GUID& base, const tName& name, _GUID& classID, tStatus2& status);
 
 }  // namespace nQZORVEX100::nZEB

@@ -66,6 +66,13 @@ TEST(StorageFiles, RefusesADamagedForeignOrNewerFileAndLeavesItAsItWas) {
          runSQL(file, "CREATE TABLE notes(text); INSERT INTO notes VALUES('mine');");
        }},
       {"newer", [](const fs::path& file) { runSQL(file, "PRAGMA user_version = 2;"); }},
+      // An object whose class cannot be read would be missing from every query of its class.
+      {"an object's class cut short",
+       [](const fs::path& file) {
+         runSQL(file, "UPDATE objects SET class = substr(class, 1, 8) WHERE sequence = 1;");
+       }},
+      {"an object's identity cut short",
+       [](const fs::path& file) { runSQL(file, "UPDATE objects SET id = substr(id, 1, 8) WHERE sequence = 1;"); }},
   };
   for (const auto& c : cases) {
     const fs::path file = scratchDirectory() / (std::string(c.name) + ".db");
@@ -85,6 +92,27 @@ TEST(StorageFiles, RefusesADamagedForeignOrNewerFileAndLeavesItAsItWas) {
   }
   // The sound one still opens.
   EXPECT_TRUE(openStorage(offlineURL(sound)));
+}
+
+// Files made before the objects were indexed by their class are read whole when they open, and serve as before.
+TEST(StorageFiles, OpensAFileMadeBeforeObjectsWereIndexedByClass) {
+  const fs::path sound = soundStorage();
+  const fs::path older = scratchDirectory() / "older.db";
+  fs::copy_file(sound, older, fs::copy_options::overwrite_existing);
+  runSQL(older, "DROP INDEX objectsByClass;");
+  for (const fs::path& file : {sound, older}) {
+    const IksvStorageEZPtr storage = openStorage(offlineURL(file));
+    tStatus2 status;
+    const std::vector<_GUID> devices = storage.runQuery(kDeviceCLSID, {}, status);
+    EXPECT_EQ(devices.size(), 20u) << file;
+    EXPECT_EQ(storage.open(devices.back(), status).get(kCapabilities, status).size(),
+              storage.open(devices.front(), status).get(kCapabilities, status).size())
+        << file;
+    storage.create(kChangeCounterCLSID, status);
+    storage.commit(status);
+    EXPECT_EQ(storage.runQuery(kChangeCounterCLSID, {}, status).size(), 1u) << file;
+    EXPECT_TRUE(status.ok()) << file << " " << status.code();
+  }
 }
 
 // Values are read when they are first asked for, so a value that is damaged is met then, not when the file opens.

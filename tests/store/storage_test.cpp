@@ -3,10 +3,12 @@
 #include <qzplatform/taskMemory.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include "store/storeAccess.h"
+#include "support/allocations.h"
 #include "support/testing.h"
 
 namespace nQZTest {
@@ -148,6 +150,36 @@ TEST(Storage, KeepsEveryKindOfValueAndRefusesCallsOfAnotherType) {
   EXPECT_EQ(read->getString(0x58C00100, &text), E_INVALIDARG);
   EXPECT_EQ(read->setU32(0xB8C00100, 1), E_INVALIDARG);
   EXPECT_EQ(read->getI32(0x00000000, &signedNumber), E_INVALIDARG);
+}
+
+// Memory may run out at any allocation of a call: the call says so, and the next one goes through.
+TEST(Storage, SaysWhenMemoryRanOutWhileItWroteOrReadBytes) {
+  const IksvStorageEZPtr storage = openStorage();
+  tStatus2 status;
+  const IksvObjectEZPtr object = storage.create(kChangeCounterCLSID, status);
+  const tAttribute<nQZPlatform::tBytes> bytes{0xE2C00100};
+  const nQZPlatform::tBytes written(64, 7);
+  nQZPlatform::tBytes read;
+  const struct {
+    const char* name;
+    std::function<void(tStatus2&)> call;
+  } cases[] = {
+      {"write", [&](tStatus2& outcome) { object.set(bytes, written, outcome); }},
+      {"read", [&](tStatus2& outcome) { read = object.get(bytes, outcome); }},
+  };
+  for (const auto& c : cases) {
+    for (u64 after = 0;; ++after) {
+      tStatus2 failing;
+      {
+        const tFailingAllocations failures(1, after);
+        c.call(failing);
+      }
+      if (failing.ok()) break;
+      EXPECT_EQ(failing.code(), kErrorOutOfMemory) << c.name << " " << after;
+    }
+  }
+  EXPECT_EQ(read, written);
+  EXPECT_TRUE(status.ok());
 }
 
 TEST(Storage, ShowsPendingChangesOnlyToTheirOwnConfigurationUntilTheyAreCommitted) {
@@ -327,6 +359,41 @@ TEST(Storage, FindsObjectsInOrderOfCreationAndComparesTextsWithoutCase) {
             kKSVUnknownClass);
 }
 
+// The objects of a class are taken in when a query first asks for them. Memory may run out at any allocation of that;
+// once it is there again, the query finds every object of the class in order of creation, including one that a commit
+// of this configuration put in before the class was asked for.
+TEST(Storage, FindsEveryObjectOfAClassInOrderAfterMemoryRanOutWhileTakingThemIn) {
+  const std::filesystem::path original = scratchDirectory() / "taken in.db";
+  std::vector<_GUID> made;
+  {
+    const IksvStorageEZPtr writer = openStorage(offlineURL(original));
+    tStatus2 status;
+    for (int i = 0; i < 3; ++i) made.push_back(writer.create(kChangeCounterCLSID, status).guid(status));
+    writer.commit(status);
+    ASSERT_TRUE(status.ok());
+  }
+  for (u64 after = 0;; ++after) {
+    // Each turn has a storage that no process has opened yet.
+    const std::filesystem::path file = scratchDirectory() / ("taken in " + std::to_string(after) + ".db");
+    std::filesystem::copy_file(original, file, std::filesystem::copy_options::overwrite_existing);
+    const IksvStorageEZPtr storage = openStorage(offlineURL(file));
+    tStatus2 status;
+    std::vector<_GUID> expected = made;
+    expected.push_back(storage.create(kChangeCounterCLSID, status).guid(status));
+    storage.commit(status);
+    ASSERT_TRUE(status.ok());
+    tStatus2 failing;
+    {
+      const tFailingAllocations failure(1, after);
+      storage.runQuery(kChangeCounterCLSID, {}, failing);
+    }
+    EXPECT_EQ(storage.runQuery(kChangeCounterCLSID, {}, status), expected) << after;
+    EXPECT_TRUE(status.ok()) << after;
+    if (failing.ok()) break;
+    EXPECT_EQ(failing.code(), kErrorOutOfMemory) << after;
+  }
+}
+
 TEST(Storage, AnObjectThatAQueryFoundHasNoClassOnceItIsDeleted) {
   const IksvStorageEZPtr storage = openStorage();
   const IksvStorageEZPtr other = openStorage();
@@ -351,6 +418,51 @@ TEST(Storage, AnObjectThatAQueryFoundHasNoClassOnceItIsDeleted) {
   } cases[] = {{0, kErrorObjectMissing}, {1, kErrorObjectMissing}, {2, 0}};
   for (const auto& c : cases) EXPECT_EQ(codeOf(&IksvObjectEZPtr::classGUID, found[c.at]), c.code) << c.at;
   EXPECT_EQ(found[2].classGUID(status), kKetra16);
+}
+
+TEST(Storage, AnObjectOpenedByGUIDReadsLaterCommitsAndNothingOnceItIsDeleted) {
+  const IksvStorageEZPtr storage = openStorage();
+  const IksvStorageEZPtr other = openStorage();
+  tStatus2 status;
+  std::vector<IksvObjectEZPtr> opened;
+  for (u32 i = 0; i < 3; ++i) {
+    const IksvObjectEZPtr object = storage.create(kChangeCounterCLSID, status);
+    object.set(kNumber, i, status);
+    opened.push_back(object);
+  }
+  storage.commit(status);
+  for (IksvObjectEZPtr& object : opened) object = storage.open(object.guid(status), status);
+  ASSERT_TRUE(status.ok());
+
+  // Each step, and what the objects opened before it read after it: a number, or 0 and the code.
+  const std::function<void()> steps[] = {
+      [&] {
+        other.open(opened[0].guid(status), status).set(kNumber, 70u, status);
+        other.commit(status);
+      },
+      [&] { storage.destroy(opened[1].guid(status), status); },
+      [&] { storage.revert(status); },
+      [&] {
+        other.destroy(opened[2].guid(status), status);
+        other.commit(status);
+      },
+  };
+  const struct {
+    u32 number[3];
+    i32 code[3];
+  } after[] = {{{70, 1, 2}, {0, 0, 0}},
+               {{70, 0, 2}, {0, kErrorObjectMissing, 0}},
+               {{70, 1, 2}, {0, 0, 0}},
+               {{70, 1, 0}, {0, 0, kErrorObjectMissing}}};
+  for (size_t step = 0; step < std::size(steps); ++step) {
+    steps[step]();
+    ASSERT_TRUE(status.ok()) << step;
+    for (size_t i = 0; i < opened.size(); ++i) {
+      tStatus2 read;
+      EXPECT_EQ(opened[i].get(kNumber, read), after[step].number[i]) << step << " " << i;
+      EXPECT_EQ(read.code(), after[step].code[i]) << step << " " << i;
+    }
+  }
 }
 
 TEST(Storage, CopiesAnObjectWithItsOwnCopyOfWhatItOwns) {
@@ -555,6 +667,8 @@ TEST(Storage, ReadsAStorageOpenedAfreshFromSeveralThreadsAtOnce) {
   for (u32 t = 0; t < 3; ++t) {
     threads.emplace_back([&, t] {
       tStatus2 status;
+      // Some ask for the objects of their class first, and the others for one object, which is not known yet.
+      if (t % 2 == 0 && storage.runQuery(kChangeCounterCLSID, {}, status).size() < kObjects) ++failures;
       // Each starts somewhere else.
       for (u32 i = 0; i < kObjects; ++i) {
         const u32 at = (i + t * kObjects / 3) % kObjects;

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <random>
 #include <thread>
@@ -192,6 +193,87 @@ TEST(StoreProcesses, ReadsWhatAnotherProcessCommittedSinceItOpenedTheStorage) {
             (std::vector<_GUID>{objects[1], objects[599]}));
   EXPECT_EQ(storage.runQuery(kChangeCounterCLSID, {{kNumber, 300u}}, status), std::vector<_GUID>{objects[300]});
   EXPECT_EQ(storage.runQuery(kChangeCounterCLSID, {}, status).size(), 599u);
+  EXPECT_TRUE(status.ok()) << status.code();
+}
+
+// Deletes one device and makes another, named Dev9.
+QZ_PROCESS(ReplacesADevice) {
+  const IksvStorageEZPtr storage = openStorage(offlineURL(arguments[0]));
+  tStatus2 status;
+  storage.destroy(*nQZPlatform::parseGuid(arguments[1]), status);
+  storage.create(kKetra16, status).set(kDeviceIdentifier, u"Dev9", status);
+  storage.commit(status);
+  EXPECT_TRUE(status.ok()) << status.code();
+}
+
+std::vector<_GUID> guidsOf(const tObjectList& objects) {
+  std::vector<_GUID> ids;
+  tStatus2 status;
+  for (const auto& object : objects) ids.push_back(object.guid(status));
+  return ids;
+}
+
+// A storage opened afresh takes in the objects of a class when a query first asks for it, and every object when a
+// caller first names one that it does not know yet: whatever comes first, every object is found.
+TEST(StoreProcesses, FindsEveryObjectOfAStorageOpenedAfreshWhateverItIsAskedFirst) {
+  const std::filesystem::path file = scratchDirectory() / "afresh.db";
+  std::vector<_GUID> devices;
+  std::vector<_GUID> parts;
+  {
+    const IksvStorageEZPtr writer = openStorage(offlineURL(file));
+    tStatus2 status;
+    for (int i = 0; i < 3; ++i) {
+      const IksvObjectEZPtr device = writer.create(kKetra16, status);
+      device.set(kDeviceIdentifier, u"Dev" + std::u16string(1, static_cast<char16_t>(u'1' + i)), status);
+      devices.push_back(device.guid(status));
+    }
+    writer.create(kChangeCounterCLSID, status);
+    writer.commit(status);
+    parts = guidsOf(writer.open(devices[0], status).get(kCapabilities, status));
+    ASSERT_TRUE(status.ok());
+    ASSERT_FALSE(parts.empty());
+  }
+
+  const _GUID never = nQZPlatform::guid("0DDC0FFE-0000-4000-8000-000000000001");
+  const struct {
+    const char* name;
+    std::function<void(const IksvStorageEZPtr&, tStatus2&)> first;
+  } cases[] = {
+      {"nothing", [](const IksvStorageEZPtr&, tStatus2&) {}},
+      {"a query of another class",
+       [](const IksvStorageEZPtr& storage, tStatus2& status) { storage.runQuery(kChangeCounterCLSID, {}, status); }},
+      {"a query of the devices",
+       [](const IksvStorageEZPtr& storage, tStatus2& status) { storage.runQuery(kDeviceCLSID, {}, status); }},
+      {"a part by GUID", [&](const IksvStorageEZPtr& storage, tStatus2& status) { storage.open(parts[0], status); }},
+      {"an object that never was",
+       [&](const IksvStorageEZPtr& storage, tStatus2& status) {
+         EXPECT_EQ(codeOf(&IksvStorageEZPtr::open, storage, never), kErrorObjectMissing);
+         EXPECT_TRUE(status.ok());
+       }},
+  };
+  for (const auto& c : cases) {
+    const IksvStorageEZPtr storage = openStorage(offlineURL(file));
+    tStatus2 status;
+    c.first(storage, status);
+    EXPECT_EQ(storage.runQuery(kDeviceCLSID, {}, status), devices) << c.name;
+    EXPECT_EQ(storage.open(devices[2], status).get(kDeviceIdentifier, status), u"Dev3") << c.name;
+    EXPECT_TRUE(storage.tryOpen(parts.back(), status)) << c.name;
+    EXPECT_EQ(guidsOf(storage.open(devices[0], status).get(kCapabilities, status)), parts) << c.name;
+    EXPECT_FALSE(storage.tryOpen(never, status)) << c.name;
+    EXPECT_TRUE(status.ok()) << c.name << " " << status.code();
+  }
+
+  // Another process changes the devices while this one knows the objects of another class only.
+  const IksvStorageEZPtr storage = openStorage(offlineURL(file));
+  tStatus2 status;
+  EXPECT_EQ(storage.runQuery(kChangeCounterCLSID, {}, status).size(), 1u);
+  ASSERT_TRUE(succeedsInNewProcess(ReplacesADevice, {file.string(), nQZPlatform::toString(devices[0])}));
+  const std::vector<_GUID> found = storage.runQuery(kDeviceCLSID, {}, status);
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0], devices[1]);
+  EXPECT_EQ(found[1], devices[2]);
+  EXPECT_EQ(storage.open(found[2], status).get(kDeviceIdentifier, status), u"Dev9");
+  EXPECT_FALSE(storage.tryOpen(devices[0], status));
   EXPECT_TRUE(status.ok()) << status.code();
 }
 

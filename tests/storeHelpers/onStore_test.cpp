@@ -186,6 +186,33 @@ TEST_F(OnStore, SortsByIdentifierInNaturalOrder) {
   EXPECT_THAT(order, ElementsAre(u"none", u"Dev1", u"dev2", u"Dev10"));
 }
 
+TEST_F(OnStore, OpensAnObjectOnlyOfTheClassAskedOrOneBelowIt) {
+  const IksvObjectEZPtr made = device(u"Dev1");
+  const IksvObjectEZPtr gone = device(u"Dev2");
+  const _GUID madeID = made.guid(status);
+  const _GUID goneID = gone.guid(status);
+  storage.destroy(goneID, status);
+  ASSERT_EQ(status.code(), 0);
+
+  const struct {
+    _GUID id;
+    _GUID classID;
+    bool opens;
+  } cases[] = {{madeID, kKetra16CLSID, true},
+               {madeID, kDeviceCLSID, true},
+               {madeID, kPhysicalChannelCLSID, false},
+               {goneID, kDeviceCLSID, false},
+               {guid("0D6C3F0E-2B8E-4C41-9E0A-6A1B1C4F0001"), kDeviceCLSID, false}};
+  for (const auto& c : cases) {
+    const IksvObjectEZPtr opened = openObjectOfClass(storage, c.id, c.classID);
+    EXPECT_EQ(static_cast<bool>(opened), c.opens) << nQZPlatform::toString(c.id) << nQZPlatform::toString(c.classID);
+    if (opened) {
+      EXPECT_EQ(opened.guid(status), c.id);
+    }
+  }
+  EXPECT_EQ(status.code(), 0);
+}
+
 TEST_F(OnStore, OpensTheLocalConfiguration) {
   EXPECT_EQ(storage.url(status), u"127.0.0.1");
   postToDeviceLoader(storage, {1, 2, 3}, status);

@@ -68,8 +68,9 @@ struct tEntry {
   u64 revision = 0;
 };
 
-// Takes the objects of a storage, for a mirror that starts, in order of creation. Their values are not read then:
-// a large storage holds many times more values than objects, and most of them are never asked for.
+// Takes objects of a storage for a mirror, in order of creation, or of creation within each class when they come by
+// class. Their values are not read then: a large storage holds many times more values than objects, and most of them
+// are never asked for.
 class tLoader {
  public:
   // Comes first: how many objects follow.
@@ -92,6 +93,17 @@ class tBackEnd {
   // Hands every object to `loader` and gives the revision that it has reached. On a failure the loader has been
   // handed part of them.
   virtual HRESULT load(tLoader& loader, u64& revision) = 0;
+  // For a back end that finds the objects of one class without reading all the others: the revision that it has
+  // reached, so that a mirror may start with no objects and ask for those of a class when it first needs them.
+  // E_NOTIMPL from one that cannot; its mirror loads every object at the start.
+  virtual HRESULT revision(u64& /*revision*/) { return E_NOTIMPL; }
+  // Of such a back end: hands `loader` the objects of those classes, or every object when `classes` is null, and gives
+  // in `caughtUp` the commits after `revision`, all read at one moment: so the objects are those of the newest of those
+  // commits. On a failure the loader has been handed part of them.
+  virtual HRESULT objectsOf(const std::vector<_GUID>* /*classes*/, u64 /*revision*/,
+                            std::vector<tCommitted>& /*caughtUp*/, tLoader& /*loader*/) {
+    return E_NOTIMPL;
+  }
   // The stored values of the objects with these sequences, each by attribute, and in `caughtUp` the commits after
   // `revision`, all read at one moment: so the values are those of the newest of those commits. An object that is
   // gone has none.

@@ -12,17 +12,6 @@
 namespace nQZStore {
 namespace {
 
-template <typename Run>
-HRESULT guarded(Run run) noexcept {
-  try {
-    return run();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_FAIL;
-  }
-}
-
 void applyListSteps(tValue& value, const std::vector<std::pair<bool, _GUID>>& steps) {
   auto& list = std::get<tList>(value);
   for (const auto& [add, member] : steps) {
@@ -104,6 +93,14 @@ bool tConfiguration::look(const _GUID& id, tView& view, bool withPending) const 
     return true;
   }
   return false;
+}
+
+bool tConfiguration::look(const _GUID& id, const tFoundAt& at, tView& view, bool withPending) const {
+  if (at.record == nullptr || withPending || _mirror->erasures() != at.erasures) return look(id, view, withPending);
+  view = {};
+  view.record = at.record;
+  view.classID = at.record->classID;
+  return true;
 }
 
 bool tConfiguration::hasValues(const tView& view) { return view.record == nullptr || view.record->loaded; }
@@ -206,29 +203,39 @@ const tValue* tConfiguration::storedValue(const tView& view, u32 attribute) {
 
 std::optional<_GUID> tConfiguration::classOf(const _GUID& id, const tFoundAt& at) {
   _mirror->refresh();
-  const tReading reading(*this);
-  std::shared_lock data(_mirror->data());
-  // The record where a query found the object is still its own while nothing is pending and no record has gone since.
-  // A list asks this of each object that it found, and in a large storage the lookup would cost more than the answer.
-  if (at.record != nullptr && !reading.withPending && _mirror->erasures() == at.erasures) return at.record->classID;
-  tView view;
-  if (!look(id, view, reading.withPending)) return std::nullopt;
-  return view.classID;
+  for (;;) {
+    {
+      const tReading reading(*this);
+      std::shared_lock data(_mirror->data());
+      tView view;
+      if (look(id, at, view, reading.withPending)) return view.classID;
+      if (_mirror->complete()) return std::nullopt;
+    }
+    // A mirror that cannot take in every object leaves the object missing to this caller.
+    if (guarded([&] { return _mirror->knowAll(); }) < 0) return std::nullopt;
+  }
 }
 
 HRESULT tConfiguration::read(const _GUID& id, tKSVAttributeID attribute, tKind kind,
-                             const std::function<HRESULT(const tValue&)>& use) {
+                             const std::function<HRESULT(const tValue&)>& use, const tFoundAt& at) {
   if (kindOf(attribute) != kind) return E_INVALIDARG;
   return guarded([&] {
     _mirror->refresh();
+    // What was deleted is out of every reference and list, which only a mirror that knows every object can tell.
+    if (kind == tKind::kReference || kind == tKind::kList) {
+      if (const HRESULT known = _mirror->knowAll(); known < 0) return known;
+    }
     tValue value;
     for (;;) {
+      bool unknown = false;
       {
         const tReading reading(*this);
         std::shared_lock data(_mirror->data());
         tView view;
-        if (!look(id, view, reading.withPending)) return kKSVNoSuchObject;
-        if (hasValues(view)) {
+        if (!look(id, at, view, reading.withPending)) {
+          if (_mirror->complete()) return kKSVNoSuchObject;
+          unknown = true;
+        } else if (hasValues(view)) {
           // Most reads are of a value that lies there as it is, which is handed over without a copy.
           const tValue* stored = storedValue(view, attribute);
           if (stored != nullptr && kind != tKind::kReference && kind != tKind::kList) return use(*stored);
@@ -242,7 +249,7 @@ HRESULT tConfiguration::read(const _GUID& id, tKSVAttributeID attribute, tKind k
           break;
         }
       }
-      if (const HRESULT loaded = _mirror->load({id}); loaded < 0) return loaded;
+      if (const HRESULT loaded = unknown ? _mirror->knowAll() : _mirror->load({id}); loaded < 0) return loaded;
     }
     return use(value);
   });
@@ -252,6 +259,7 @@ HRESULT tConfiguration::write(const _GUID& id, tKSVAttributeID attribute, tKind 
   if (kindOf(attribute) != kind) return E_INVALIDARG;
   return guarded([&] {
     _mirror->refresh();
+    if (const HRESULT known = _mirror->knowAll(); known < 0) return known;
     // A list keeps the revision of what it replaces, which comes with the values.
     if (kind == tKind::kList) {
       if (const HRESULT loaded = _mirror->load({id}); loaded < 0) return loaded;
@@ -277,6 +285,7 @@ HRESULT tConfiguration::addToList(const _GUID& id, tKSVAttributeID attribute, co
   if (kindOf(attribute) != tKind::kList) return E_INVALIDARG;
   return guarded([&] {
     _mirror->refresh();
+    if (const HRESULT known = _mirror->knowAll(); known < 0) return known;
     if (const HRESULT loaded = _mirror->load({id}); loaded < 0) return loaded;
     std::lock_guard lock(_lock);
     std::shared_lock data(_mirror->data());
@@ -300,6 +309,7 @@ HRESULT tConfiguration::removeFromList(const _GUID& id, tKSVAttributeID attribut
   if (kindOf(attribute) != tKind::kList) return E_INVALIDARG;
   return guarded([&] {
     _mirror->refresh();
+    if (const HRESULT known = _mirror->knowAll(); known < 0) return known;
     if (const HRESULT loaded = _mirror->load({id}); loaded < 0) return loaded;
     std::lock_guard lock(_lock);
     std::shared_lock data(_mirror->data());
@@ -389,6 +399,7 @@ _GUID tConfiguration::copyFrom(const _GUID& id, std::map<_GUID, _GUID>& copies) 
 HRESULT tConfiguration::copyObject(const _GUID& id, _GUID& copy) {
   return guarded([&] {
     _mirror->refresh();
+    if (const HRESULT known = _mirror->knowAll(); known < 0) return known;
     for (;;) {
       std::vector<_GUID> missing;
       {
@@ -524,6 +535,7 @@ HRESULT tConfiguration::deleteObject(const _GUID& id, IUnknown** result) noexcep
   if (result != nullptr) *result = nullptr;
   return guarded([&] {
     _mirror->refresh();
+    if (const HRESULT known = _mirror->knowAll(); known < 0) return known;
     std::lock_guard lock(_lock);
     std::shared_lock data(_mirror->data());
     tView view;
@@ -545,14 +557,24 @@ HRESULT tConfiguration::openObject(const _GUID& id, IksvObject** object) noexcep
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
   _mirror->refresh();
-  {
-    const tReading reading(*this);
-    std::shared_lock data(_mirror->data());
-    tView view;
-    // A class object is reached through getClassObject.
-    if (!look(id, view, reading.withPending) || (view.node != nullptr && view.node->isClass)) return kKSVNoSuchObject;
+  tFoundAt at;
+  for (;;) {
+    {
+      const tReading reading(*this);
+      std::shared_lock data(_mirror->data());
+      tView view;
+      if (look(id, view, reading.withPending)) {
+        // A class object is reached through getClassObject.
+        if (view.node != nullptr && view.node->isClass) return kKSVNoSuchObject;
+        // Its reads then start from its record, as those of an object that a query found do.
+        at = {view.record, _mirror->erasures()};
+        break;
+      }
+      if (_mirror->complete()) return kKSVNoSuchObject;
+    }
+    if (const HRESULT known = guarded([&] { return _mirror->knowAll(); }); known < 0) return known;
   }
-  *object = makeObject(*this, id);
+  *object = makeObject(*this, id, at);
   return *object != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -582,6 +604,7 @@ HRESULT tConfiguration::matches(tQuery& query, tMirror::tClassIndex& found, u64&
   const std::vector<_GUID>& family = query.derived ? info->family : only;
 
   _mirror->refresh();
+  if (const HRESULT known = _mirror->know(family); known < 0) return known;
   for (;;) {
     std::vector<_GUID> missing;
     if (const HRESULT result = matchesAsLoaded(query, family, found, erasures, missing);

@@ -62,9 +62,10 @@ class tConfiguration final : public IksvConfiguration,
   // Whether the object is one of the catalogue's, which nobody may change.
   bool isReadOnly(const _GUID& id) const { return classes().node(id) != nullptr; }
   // Calls `use` with the value as this configuration sees it; references to objects that are gone left out. `use` may
-  // run with the mirror's data held, so it only copies the value out and never calls the configuration.
-  HRESULT read(const _GUID& id, tKSVAttributeID attribute, tKind kind,
-               const std::function<HRESULT(const tValue&)>& use);
+  // run with the mirror's data held, so it only copies the value out and never calls the configuration. `at` is where
+  // the object was found, if anywhere.
+  HRESULT read(const _GUID& id, tKSVAttributeID attribute, tKind kind, const std::function<HRESULT(const tValue&)>& use,
+               const tFoundAt& at = {});
   HRESULT write(const _GUID& id, tKSVAttributeID attribute, tKind kind, tValue value);
   HRESULT addToList(const _GUID& id, tKSVAttributeID attribute, const _GUID& member);
   HRESULT removeFromList(const _GUID& id, tKSVAttributeID attribute, const _GUID& member);
@@ -109,6 +110,9 @@ class tConfiguration final : public IksvConfiguration,
   };
   // A reader that holds no lock passes withPending false, and then nothing here touches the pending changes.
   bool look(const _GUID& id, tView& view, bool withPending = true) const;
+  // The same for an object found at `at`: while nothing is pending and no record has gone since, the record found
+  // there is still the object's, and the lookup by GUID, in a table of every object of the storage, is spared.
+  bool look(const _GUID& id, const tFoundAt& at, tView& view, bool withPending) const;
   // Whether valueOf may look at the view: the committed values of an object are loaded when it is first read. A reader
   // that finds them missing lets go of its locks, has the mirror load them, and looks again.
   static bool hasValues(const tView& view);

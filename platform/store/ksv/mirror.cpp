@@ -19,6 +19,17 @@ constexpr std::chrono::milliseconds kLongestSleep{1000};
 // few enough that reading one object stays cheap.
 constexpr size_t kLoadTogether = 256;
 
+// Gathers the objects that a back end hands out, to be taken in at once.
+class tCollector final : public tLoader {
+ public:
+  void expect(size_t objects) override { found.reserve(objects); }
+  void object(const _GUID& id, const _GUID& classID, u64 sequence) override {
+    found.push_back({id, classID, sequence});
+  }
+
+  std::vector<tCommitted::tCreated> found;
+};
+
 std::mutex gMirrorsLock;
 std::map<std::string, std::weak_ptr<tMirror>>& mirrors() {
   static auto* opened = new std::map<std::string, std::weak_ptr<tMirror>>;
@@ -91,36 +102,93 @@ tMirror::~tMirror() {
 
 HRESULT tMirror::start() {
   _shared = openSharedRevision(_backEnd->identity());
-
-  class tFromBackEnd final : public tLoader {
-   public:
-    explicit tFromBackEnd(tMirror& mirror) : _mirror(mirror) {}
-
-    void expect(size_t objects) override { _mirror._records.reserve(objects); }
-
-    void object(const _GUID& id, const _GUID& classID, u64 sequence) override {
-      tRecord& record = _mirror._records[id];
-      record.classID = classID;
-      record.sequence = sequence;
-      if (_ofLastClass == nullptr || _lastClass != classID) {
-        _lastClass = classID;
-        _ofLastClass = &_mirror._byClass[classID];
-      }
-      // The objects come in order of creation.
-      _ofLastClass->push_back({sequence, id, &record});
-    }
-
-   private:
-    tMirror& _mirror;
-    _GUID _lastClass{};
-    tClassIndex* _ofLastClass = nullptr;
-  };
-
-  tFromBackEnd loader(*this);
   u64 revision = 0;
-  if (const HRESULT result = _backEnd->load(loader, revision); result < 0) return result;
+  HRESULT result = _backEnd->revision(revision);
+  if (result != E_NOTIMPL) {
+    if (result >= 0) _revision = revision;
+    return result;
+  }
+  // A back end that cannot find the objects of one class alone gives them all now.
+  tCollector collector;
+  if (result = _backEnd->load(collector, revision); result < 0) return result;
   _revision = revision;
+  takeIn(collector.found, nullptr);
   return S_OK;
+}
+
+HRESULT tMirror::know(const std::vector<_GUID>& classIDs) {
+  if (complete()) return S_OK;
+  {
+    std::shared_lock data(_data);
+    if (std::all_of(classIDs.begin(), classIDs.end(), [&](const _GUID& id) { return _knownClasses.contains(id); })) {
+      return S_OK;
+    }
+  }
+  std::lock_guard writer(_writer);
+  std::vector<_GUID> wanted;
+  std::copy_if(classIDs.begin(), classIDs.end(), std::back_inserter(wanted),
+               [&](const _GUID& id) { return !_knownClasses.contains(id); });
+  return complete() || wanted.empty() ? S_OK : learn(&wanted);
+}
+
+HRESULT tMirror::knowAll() {
+  if (complete()) return S_OK;
+  std::lock_guard writer(_writer);
+  return complete() ? S_OK : learn(nullptr);
+}
+
+HRESULT tMirror::learn(const std::vector<_GUID>* classIDs) {
+  tCollector collector;
+  std::vector<tCommitted> caughtUp;
+  if (const HRESULT result = _backEnd->objectsOf(classIDs, _revision, caughtUp, collector); result < 0) return result;
+  // The objects are those of the newest of these commits, so the mirror moves there first.
+  for (const tCommitted& commit : caughtUp) take(commit, true);
+  takeIn(collector.found, classIDs);
+  return S_OK;
+}
+
+void tMirror::takeIn(const std::vector<tCommitted::tCreated>& objects, const std::vector<_GUID>* classIDs) {
+  std::unique_lock lock(_data);
+  // Room first, so that running out of memory leaves no record that its class does not index: the next call takes in
+  // whatever this one did not.
+  std::unordered_map<_GUID, size_t> added;
+  for (const auto& object : objects) ++added[object.classID];
+  _records.reserve(_records.size() + objects.size());
+  for (const auto& [classID, count] : added) {
+    tClassIndex& index = _byClass[classID];
+    index.reserve(index.size() + count);
+  }
+  // Whatever ends the loop, each class index that it added to is in order again: sorting allocates nothing.
+  struct tSortAdded {
+    std::unordered_map<_GUID, tClassIndex>& byClass;
+    const std::unordered_map<_GUID, size_t>& added;
+    ~tSortAdded() {
+      for (const auto& [classID, count] : added) {
+        tClassIndex& index = byClass.find(classID)->second;
+        if (!std::is_sorted(index.begin(), index.end())) std::sort(index.begin(), index.end());
+      }
+    }
+  } sortAdded{_byClass, added};
+  tClassIndex* index = nullptr;
+  _GUID indexed{};
+  for (const auto& object : objects) {
+    const auto [place, made] = _records.try_emplace(object.id);
+    // One that a commit created is there already.
+    if (!made) continue;
+    place->second.classID = object.classID;
+    place->second.sequence = object.sequence;
+    // The objects of a class most often come one after the other.
+    if (index == nullptr || indexed != object.classID) {
+      indexed = object.classID;
+      index = &_byClass[object.classID];
+    }
+    index->push_back({object.sequence, object.id, &place->second});
+  }
+  if (classIDs == nullptr) {
+    _complete.store(true, std::memory_order_release);
+  } else {
+    _knownClasses.insert(classIDs->begin(), classIDs->end());
+  }
 }
 
 void tMirror::refresh() {
@@ -293,6 +361,8 @@ void tMirror::wake() { wakeWaiters(_shared != nullptr ? *_shared : _local); }
 HRESULT tMirror::addObserver(u32 mask, const _GUID& classID, IksvStorageObserver* observer, const void* owner) {
   if (observer == nullptr) return E_POINTER;
   if (_classes.find(classID) == nullptr) return kKSVUnknownClass;
+  // An observer hears of every object of its classes, which the mirror can tell only of the objects that it knows.
+  if (const HRESULT result = knowAll(); result < 0) return result;
   std::lock_guard lock(_events);
   _observers.push_back({mask, classID, observer, owner});
   if (!_thread.joinable()) _thread = std::thread([this] { watch(); });

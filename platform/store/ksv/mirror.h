@@ -1,8 +1,12 @@
 // The committed objects of one storage, mirrored in memory once per process, and what goes with the storage rather
 // than with one opened configuration: its observers, its receivers of posted blocks, and its thread.
 //
-// The objects come in at once, and the values of each when it is first read: those of a large storage are many, and
-// most are never asked for.
+// The objects of a class come in when a query first asks for that class, and the values of each object when it is
+// first read: a large storage holds many objects and far more values, and a caller that lists its devices needs
+// neither the parts of the devices nor their values. Every object comes in at once when a caller first names one that
+// the mirror does not know, when it first changes or deletes an object that was there before, and when an observer is
+// added, since an observer hears of every object; a back end that cannot find the objects of one class alone gives
+// them all at the start.
 //
 // A block of shared memory carries the newest revision that any process has committed, so that a read that finds it
 // unchanged makes no system call. Committers wake those that wait on it, so observers hear of a commit at once and an
@@ -23,6 +27,7 @@
 #include <set>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "backEnd.h"
 #include "classes.h"
@@ -88,6 +93,14 @@ class tMirror {
   using tClassIndex = std::vector<tIndexed>;
   const tClassIndex* ofClass(const _GUID& classID) const;
 
+  // Whether the records hold every object of the storage. Until they do, a record that is missing may only be that of
+  // an object whose class no query asked for yet.
+  bool complete() const { return _complete.load(std::memory_order_acquire); }
+  // Makes the records hold every object of those classes, as a query needs, or of the storage, as a change needs to
+  // tell what exists and what a list holds. Called with no lock of the data held.
+  HRESULT know(const std::vector<_GUID>& classIDs);
+  HRESULT knowAll();
+
   // Reads the values of those objects that are not loaded yet, in one batch. The mirror may move on to a newer commit
   // meanwhile, so the caller holds no lock of the data and looks again afterwards. An object that is gone is left out.
   HRESULT load(const std::vector<_GUID>& ids);
@@ -125,6 +138,11 @@ class tMirror {
   };
 
   HRESULT start();
+  // With _writer held: takes in those objects, of those classes or of all, that the records do not hold yet.
+  HRESULT learn(const std::vector<_GUID>* classIDs);
+  // With _writer held: adds the records of those objects that are missing, and notes that the records now hold every
+  // object of those classes, or of the storage.
+  void takeIn(const std::vector<tCommitted::tCreated>& objects, const std::vector<_GUID>* classIDs);
   // With _writer held.
   void catchUp();
   void take(const tCommitted& commit, bool announce);
@@ -142,6 +160,10 @@ class tMirror {
   std::unordered_map<_GUID, tRecord> _records;
   std::unordered_map<_GUID, tClassIndex> _byClass;
   u64 _erasures = 0;
+  // Set once, with _writer and the data held; until then, the classes whose objects the records hold all of, with
+  // those that commits have created since. Changed likewise.
+  std::atomic<bool> _complete{false};
+  std::unordered_set<_GUID> _knownClasses;
   std::atomic<u64> _revision{0};
 
   tSharedRevision* _shared = nullptr;

@@ -54,16 +54,19 @@ class tStream final : public tCounted<tStream, IksvByteStream> {
   HRESULT write(u32 size, const void* bytes) noexcept override {
     if (bytes == nullptr && size != 0) return E_POINTER;
     const auto* first = static_cast<const u8*>(bytes);
-    return _configuration->write(_id, _attribute, tKind::kBytes, std::vector<u8>(first, first + size));
+    return guarded(
+        [&] { return _configuration->write(_id, _attribute, tKind::kBytes, std::vector<u8>(first, first + size)); });
   }
 
   HRESULT read(u32 size, void* bytes, u32* count) noexcept override {
     if (count == nullptr || (bytes == nullptr && size != 0)) return E_POINTER;
-    return _configuration->read(_id, _attribute, tKind::kBytes, [&](const tValue& value) {
-      const auto& stored = std::get<std::vector<u8>>(value);
-      *count = static_cast<u32>(size == 0 ? stored.size() : std::min<size_t>(size, stored.size()));
-      if (size != 0 && *count != 0) std::memcpy(bytes, stored.data(), *count);
-      return S_OK;
+    return guarded([&] {
+      return _configuration->read(_id, _attribute, tKind::kBytes, [&](const tValue& value) {
+        const auto& stored = std::get<std::vector<u8>>(value);
+        *count = static_cast<u32>(size == 0 ? stored.size() : std::min<size_t>(size, stored.size()));
+        if (size != 0 && *count != 0) std::memcpy(bytes, stored.data(), *count);
+        return S_OK;
+      });
     });
   }
 
@@ -191,7 +194,7 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
   HRESULT getString(tKSVAttributeID attribute, char16_t** text) noexcept override {
     if (text == nullptr) return E_POINTER;
     *text = nullptr;
-    return _configuration->read(_id, attribute, tKind::kText, [&](const tValue& value) {
+    return read(attribute, tKind::kText, [&](const tValue& value) {
       *text = nQZPlatform::copyToTaskMemory(std::get<std::u16string>(value));
       return *text != nullptr ? S_OK : E_OUTOFMEMORY;
     });
@@ -210,7 +213,7 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
   HRESULT getObjectReference(tKSVAttributeID attribute, IksvObject** objectOrNull) noexcept override {
     if (objectOrNull == nullptr) return E_POINTER;
     *objectOrNull = nullptr;
-    return _configuration->read(_id, attribute, tKind::kReference, [&](const tValue& value) {
+    return read(attribute, tKind::kReference, [&](const tValue& value) {
       const _GUID& target = std::get<tReference>(value).id;
       if (target == _GUID{}) return S_OK;
       *objectOrNull = makeObject(*_configuration.raw(), target);
@@ -305,7 +308,7 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
                             u32* count) noexcept override {
     return guarded([&] {
       tList members;
-      const HRESULT result = _configuration->read(_id, attribute, tKind::kList, [&](const tValue& value) {
+      const HRESULT result = read(attribute, tKind::kList, [&](const tValue& value) {
         members = std::get<tList>(value);
         return S_OK;
       });
@@ -319,21 +322,15 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
   }
 
  private:
-  template <typename Run>
-  static HRESULT guarded(Run run) noexcept {
-    try {
-      return run();
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    } catch (...) {
-      return E_FAIL;
-    }
-  }
-
   // Only a class object answers the calls of a class.
   const tClassInfo* classInfo() const {
     const tNode* node = _configuration->classes().node(_id);
     return node != nullptr && node->isClass ? _configuration->classes().find(_id) : nullptr;
+  }
+
+  // Reads its own attribute, starting from where it was found.
+  HRESULT read(tKSVAttributeID attribute, tKind kind, const std::function<HRESULT(const tValue&)>& use) {
+    return _configuration->read(_id, attribute, kind, use, _foundAt);
   }
 
   template <typename T>
@@ -342,7 +339,7 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
     constexpr tKind kind = std::is_same_v<T, i32>   ? tKind::kI32
                            : std::is_same_v<T, u32> ? tKind::kU32
                                                     : tKind::kBytes16;
-    return _configuration->read(_id, attribute, kind, [&](const tValue& value) {
+    return read(attribute, kind, [&](const tValue& value) {
       *out = std::get<T>(value);
       return S_OK;
     });
@@ -360,7 +357,7 @@ class tObject final : public tCounted<tObject, IksvClass, IksvRelationQuery> {
     if (count == nullptr) return E_POINTER;
     *count = 0;
     return guarded([&] {
-      return _configuration->read(_id, attribute, kind, [&](const tValue& value) {
+      return read(attribute, kind, [&](const tValue& value) {
         return giveArray(std::get<Stored>(value), capacity, out, count, convert);
       });
     });

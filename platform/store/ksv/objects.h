@@ -6,6 +6,7 @@
 #include <qzplatform/ksv.h>
 
 #include <atomic>
+#include <new>
 #include <vector>
 
 #include "mirror.h"
@@ -21,6 +22,19 @@ struct tFoundAt {
   const tMirror::tRecord* record = nullptr;
   u64 erasures = 0;
 };
+
+// Runs a call that may allocate, and gives running out of memory, or any other exception, as its result: no exception
+// leaves the store.
+template <typename Run>
+HRESULT guarded(Run run) noexcept {
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
 
 // Carries one reference for the caller.
 IksvClass* makeObject(tConfiguration& configuration, const _GUID& id, const tFoundAt& at = {});

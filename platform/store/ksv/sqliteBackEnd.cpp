@@ -35,6 +35,7 @@ constexpr const char* kSchema = R"(
   CREATE TABLE objects(sequence INTEGER PRIMARY KEY AUTOINCREMENT, id BLOB NOT NULL UNIQUE, class BLOB NOT NULL,
                        created INTEGER NOT NULL);
   CREATE INDEX objectsByRevision ON objects(created);
+  CREATE INDEX objectsByClass ON objects(class);
   CREATE TABLE attributes(object INTEGER NOT NULL, attribute INTEGER NOT NULL, value BLOB NOT NULL,
                           revision INTEGER NOT NULL, PRIMARY KEY(object, attribute)) WITHOUT ROWID;
   CREATE INDEX attributesByRevision ON attributes(revision);
@@ -208,7 +209,7 @@ class tSQLiteBackEnd final : public tBackEnd {
       return refuse("cannot be opened: " + std::string(sqlite3_errmsg(_database)));
     }
     if (!prepareAll()) return refuse("is damaged or not a storage: " + std::string(sqlite3_errmsg(_database)));
-    return S_OK;
+    return findClassIndex();
   }
 
   std::string identity() const override { return _identity; }
@@ -218,6 +219,47 @@ class tSQLiteBackEnd final : public tBackEnd {
     const HRESULT result = readAll(loader, revision);
     if (result >= 0 || result == E_OUTOFMEMORY) return result;
     return refuse("is damaged: " + std::string(sqlite3_errmsg(_database)));
+  }
+
+  HRESULT revision(u64& revision) override {
+    if (!_byClass) return E_NOTIMPL;
+    revision = 0;
+    if (run(kBegin) != SQLITE_OK) return failure();
+    const tTransactionGuard open(_database);
+    HRESULT result = currentRevision(revision);
+    // The objects are read later, so walking the pages that hold them, and the identity and class of each, is what
+    // tells a damaged file now: an object whose class cannot be read would be missing from its class's queries.
+    bool malformed = false;
+    if (result >= 0) {
+      tRun count(_statements[kObjectPages]);
+      if (count->step() != SQLITE_ROW) {
+        result = failure();
+      } else if (count->number(0) != 0) {
+        malformed = true;
+        result = E_FAIL;
+      }
+    }
+    run(result < 0 ? kRollback : kCommit);
+    if (result >= 0 || result == E_OUTOFMEMORY) return result;
+    if (malformed) return refuse("is damaged: an object has a malformed identity or class");
+    return refuse("is damaged: " + std::string(sqlite3_errmsg(_database)));
+  }
+
+  HRESULT objectsOf(const std::vector<_GUID>* classes, u64 revision, std::vector<tCommitted>& caughtUp,
+                    tLoader& loader) override {
+    caughtUp.clear();
+    if (run(kBegin) != SQLITE_OK) return failure();
+    const tTransactionGuard open(_database);
+    u64 newest = 0;
+    HRESULT result = currentRevision(newest);
+    if (result >= 0 && newest != revision) result = readChanges(revision, caughtUp);
+    if (result >= 0 && classes == nullptr) result = readObjects(loader);
+    for (size_t i = 0; result >= 0 && classes != nullptr && i < classes->size(); ++i) {
+      result = readObjectsOf((*classes)[i], loader);
+    }
+    if (result < 0 && result != E_OUTOFMEMORY) traceFailedRead("a stored object's GUID or class does not read as one");
+    run(result < 0 ? kRollback : kCommit);
+    return result;
   }
 
   HRESULT valuesOf(u64 revision, const std::vector<u64>& sequences, std::vector<tCommitted>& caughtUp,
@@ -233,18 +275,7 @@ class tSQLiteBackEnd final : public tBackEnd {
     for (size_t i = 0; result >= 0 && i < sequences.size(); ++i) {
       result = readValues(static_cast<i64>(sequences[i]), values[i]);
     }
-    // Values are read long after the file was opened, so a damaged part of it is named when it is met.
-    if (result < 0 && result != E_OUTOFMEMORY) {
-      // SQLite reports nothing wrong when it read a row whose value does not decode.
-      const int code = sqlite3_errcode(_database) & 0xFF;
-      if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) {
-        trace(_path, "is damaged: a stored value does not read as its kind");
-      } else {
-        trace(_path,
-              std::string(code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? "is damaged: " : "cannot be read: ") +
-                  sqlite3_errmsg(_database));
-      }
-    }
+    if (result < 0 && result != E_OUTOFMEMORY) traceFailedRead("a stored value does not read as its kind");
     run(result < 0 ? kRollback : kCommit);
     return result;
   }
@@ -359,6 +390,8 @@ class tSQLiteBackEnd final : public tBackEnd {
     kSetRevision,
     kObjectCount,
     kAllObjects,
+    kObjectsOfClass,
+    kObjectPages,
     kValuesOf,
     kCreatedSince,
     kWrittenSince,
@@ -394,6 +427,9 @@ class tSQLiteBackEnd final : public tBackEnd {
         "UPDATE state SET revision = ?1",
         "SELECT count(*) FROM objects",
         "SELECT sequence, id, class FROM objects ORDER BY sequence",
+        "SELECT sequence, id FROM objects WHERE class = ?1 ORDER BY sequence",
+        "SELECT count(*) FROM objects NOT INDEXED WHERE coalesce(length(CAST(id AS BLOB)), 0) != 16 "
+        "OR coalesce(length(CAST(class AS BLOB)), 0) != 16",
         "SELECT attribute, value, revision FROM attributes WHERE object = ?1 ORDER BY attribute",
         "SELECT id, class, sequence, created FROM objects WHERE created > ?1 ORDER BY created, sequence",
         "SELECT o.id, a.attribute, a.value, a.revision FROM attributes AS a JOIN objects AS o ON o.sequence = a.object "
@@ -454,6 +490,18 @@ class tSQLiteBackEnd final : public tBackEnd {
     return E_FAIL;
   }
 
+  // Objects and values are read long after the file was opened, so a damaged part of it is named when it is met.
+  // SQLite reports nothing wrong when it read a row that does not decode, and then the trace says `undecodable`.
+  void traceFailedRead(const char* undecodable) {
+    const int code = sqlite3_errcode(_database) & 0xFF;
+    if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) {
+      trace(_path, std::string("is damaged: ") + undecodable);
+    } else {
+      trace(_path, std::string(code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? "is damaged: " : "cannot be read: ") +
+                       sqlite3_errmsg(_database));
+    }
+  }
+
   int exec(const char* sql) { return sqlite3_exec(_database, sql, nullptr, nullptr, nullptr); }
   // Runs a prepared statement that gives no rows, such as the ends of a read transaction, which come often.
   int run(tWhich which) {
@@ -498,6 +546,34 @@ class tSQLiteBackEnd final : public tBackEnd {
       loader.object(id, classID, static_cast<u64>(objects->number(0)));
     }
     return code == SQLITE_DONE ? S_OK : failure(code);
+  }
+
+  HRESULT readObjectsOf(const _GUID& classID, tLoader& loader) {
+    tRun objects(_statements[kObjectsOfClass]);
+    objects->bind(1, classID);
+    int code = SQLITE_ROW;
+    while ((code = objects->step()) == SQLITE_ROW) {
+      _GUID id{};
+      if (!objects->guid(1, id)) return E_FAIL;
+      loader.object(id, classID, static_cast<u64>(objects->number(0)));
+    }
+    return code == SQLITE_DONE ? S_OK : failure(code);
+  }
+
+  // Files made before objects were indexed by class are read whole at the start, as the objects of a class cannot be
+  // found there without reading every other.
+  HRESULT findClassIndex() {
+    tStatement find;
+    if (find.prepare(_database, "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = 'objectsByClass'") !=
+        SQLITE_OK) {
+      return refuse("is damaged or not a storage: " + std::string(sqlite3_errmsg(_database)));
+    }
+    const int code = find.step();
+    if (code != SQLITE_ROW && code != SQLITE_DONE) {
+      return refuse("is damaged or not a storage: " + std::string(sqlite3_errmsg(_database)));
+    }
+    _byClass = code == SQLITE_ROW;
+    return S_OK;
   }
 
   HRESULT readValues(i64 sequence, std::vector<tEntry>& entries) {
@@ -661,6 +737,8 @@ class tSQLiteBackEnd final : public tBackEnd {
   std::vector<tStatement> _keyStatements;
   int _lock = -1;
   bool _refused = false;
+  // Whether the file indexes its objects by class.
+  bool _byClass = false;
 };
 
 }  // namespace
