@@ -9,6 +9,7 @@
 // A slot beyond a list, and every slot of an address that no rack has, holds nothing. The DAQ device, the
 // communication mode and the host are not looked at: each rack answers whoever asks. The file is read anew on every
 // call, and a file that is missing describes no rack.
+#include <qzplatform/codes.h>
 #include <qzplatform/home.h>
 #include <qzplatform/traceLine.h>
 #include <qzplatform/types.h>
@@ -21,7 +22,7 @@
 namespace {
 
 // Not a valid racks file.
-constexpr i32 kErrorMalformedRacks = -50209;
+constexpr i32 kErrorMalformedRacks = kErrorFileFault;
 
 void fill(const toml::array* values, u32 slotCount, u32* slots) {
   for (u32 slot = 0; slot < slotCount; ++slot) {

@@ -1,6 +1,7 @@
 #include <qzplatform/home.h>
 #include <qzplatform/immortal.h>
 #include <qzplatform/registry.h>
+#include <qzplatform/text.h>
 #include <qzplatform/traceLine.h>
 
 #include <toml++/toml.h>
@@ -18,13 +19,6 @@ struct tSetting {
   std::filesystem::path folder;  // of the file that holds it
 };
 
-std::string folded(std::string_view name) {
-  std::string result(name);
-  for (char& c : result)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return result;
-}
-
 class tRegistry {
  public:
   tRegistry() {
@@ -33,13 +27,13 @@ class tRegistry {
   }
 
   const tSetting* find(std::string_view key, std::string_view name) const {
-    const auto values = _keys.find(folded(key));
+    const auto values = _keys.find(lowercaseAscii(key));
     if (values == _keys.end()) return nullptr;
-    const auto setting = values->second.find(folded(name));
+    const auto setting = values->second.find(lowercaseAscii(name));
     return setting == values->second.end() ? nullptr : &setting->second;
   }
 
-  bool hasKey(std::string_view key) const { return _keys.contains(folded(key)); }
+  bool hasKey(std::string_view key) const { return _keys.contains(lowercaseAscii(key)); }
 
  private:
   // A file that is missing adds nothing. One that does not parse adds nothing either, so that what was read before
@@ -63,13 +57,13 @@ class tRegistry {
 
   // A table within a key is the key below it, named after a backslash.
   void addKey(const std::string& key, const toml::table& table, const std::filesystem::path& folder) {
-    auto& values = _keys[folded(key)];
+    auto& values = _keys[lowercaseAscii(key)];
     for (const auto& [name, node] : table) {
       if (const toml::table* below = node.as_table()) {
         addKey(key + '\\' + std::string(name.str()), *below, folder);
         continue;
       }
-      tSetting& setting = values[folded(name.str())];
+      tSetting& setting = values[lowercaseAscii(name.str())];
       setting.folder = folder;
       if (const auto* text = node.as_string()) {
         setting.value = text->get();

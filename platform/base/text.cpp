@@ -182,6 +182,13 @@ std::u16string toUtf16(std::string_view utf8) {
   return text;
 }
 
+std::string lowercaseAscii(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lowered;
+}
+
 bool equalIgnoringCase(std::u16string_view a, std::u16string_view b) noexcept {
   if (a.size() > INT32_MAX || b.size() > INT32_MAX) return false;
   UErrorCode error = U_ZERO_ERROR;

@@ -14,8 +14,8 @@ namespace {
 
 using nQZWELM100::tStatus2;
 
-// The store's class of LYNT buses, and the list of the devices on one.
-constexpr _GUID kLYNTBusCLSID = nQZPlatform::guid("84972AE2-2F19-3A7E-D23B-87923526E51C");
+// The list of the devices on a LYNT bus.
+using nQZPlatform::kLYNTBusCLSID;
 constexpr nQZPlatform::tListAttribute kLYNTBusMembersAttribute{0xEEC0001F};
 
 // Where a connection comes from: descriptors of buses carry the bus's GUID, those of drivers a GUID of their own.
@@ -67,20 +67,15 @@ IksvStorageEZPtr savedConfiguration(tStatus2& status) {
 class tManager final : public iDeviceInterconnectManager {
  public:
   void getConnections(u32 kind, std::vector<tConnectionDescriptor>& connections, i32& status, u32 secondKind) override {
-    tStatus2 local;
-    local.setCode(status);
-    nQZPlatform::guarded(local, [&] {
+    nQZPlatform::guardedCode(status, [&](tStatus2& local) {
       connections.clear();
       addConnectionsOfKind(kind, connections, local);
       if (secondKind != kind) addConnectionsOfKind(secondKind, connections, local);
     });
-    status = local.code();
   }
 
   iConnection* getConnection(const tConnectionDescriptor* descriptor, i32& status) override {
-    tStatus2 local;
-    local.setCode(status);
-    iConnection* const connection = nQZPlatform::guardedOr<iConnection*>(nullptr, local, [&]() -> iConnection* {
+    return nQZPlatform::guardedCode(status, [&](tStatus2& local) -> iConnection* {
       if (descriptor == nullptr) {
         local.setCode(kErrorNullArgument);
         return nullptr;
@@ -102,8 +97,6 @@ class tManager final : public iDeviceInterconnectManager {
       }
       return local.ok() ? new tConnection(devices) : nullptr;
     });
-    status = local.code();
-    return connection;
   }
 
   void releaseConnection(iConnection& connection, i32& status) override {
@@ -113,15 +106,12 @@ class tManager final : public iDeviceInterconnectManager {
 
   void addConnection(u32 kind, const std::vector<tKPGUID>& devices, tConnectionDescriptor& descriptor,
                      i32& status) override {
-    tStatus2 local;
-    local.setCode(status);
-    nQZPlatform::guarded(local, [&] {
+    nQZPlatform::guardedCode(status, [&](tStatus2&) {
       const tConnectionDescriptor made{.kind = kind, .source = kFromDriver, .id = nQZPlatform::generateGUID()};
       const std::lock_guard hold(_lock);
       _drivers.push_back({made, devices});
       descriptor = made;
     });
-    status = local.code();
   }
 
   void removeConnection(const tConnectionDescriptor& descriptor, i32& status) override {

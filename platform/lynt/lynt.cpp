@@ -9,32 +9,24 @@
 namespace nQZCLYNT100 {
 namespace {
 
+using nQZPlatform::guardedCode;
 using nQZPlatform::tReadWriteLock;
 using nQZWELM100::tStatus2;
 
 // A bus of the database is an object of the store's LYNT bus class in a storage of its own.
-constexpr _GUID kLYNTBusCLSID = nQZPlatform::guid("84972AE2-2F19-3A7E-D23B-87923526E51C");
+using nQZPlatform::kLYNTBusCLSID;
 constexpr nQZPlatform::tTextAttribute kBusIDAttribute{0xB8C0001E};
 constexpr nQZPlatform::tAttribute<u32> kLineReservationAttribute{0x58C00020};
 
 // The machine-wide lock of the database's readers and writers.
 constexpr std::string_view kLockName = "LYNT bus database";
 
-// The call's own status, from the record's code, whose code goes back into the record.
-template <typename Body>
-void withRecord(tStatus& record, Body&& body) {
-  tStatus2 status;
-  status.setCode(record.code);
-  nQZPlatform::guarded(status, [&] { body(status); });
-  nQZWELM100::mergeCode(record.code, status.code());
-}
-
 bool isThisComputer(const std::u16string& host) { return host.empty() || host == u"localhost" || host == u"127.0.0.1"; }
 
 }  // namespace
 
 tLYNTSession::tLYNTSession(const std::u16string& hostname, tStatus& record) {
-  withRecord(record, [&](tStatus2& status) {
+  guardedCode(record.code, [&](tStatus2& status) {
     // Another host keeps its database beside its configuration, and its daemon serves it; a target has none.
     if (!isThisComputer(hostname) && hostname.find(u"::") != std::u16string::npos) {
       return status.setCode(kErrorUnsupported);
@@ -56,7 +48,7 @@ tLYNTReaderWithLock::tLYNTReaderWithLock(tLYNTSession& session, tStatus& record)
 
 tLYNTReaderWithLock::tLYNTReaderWithLock(tLYNTSession& session, tStatus& record, tReadWriteLock::tMode mode)
     : _session(&session) {
-  withRecord(record, [&](tStatus2& status) {
+  guardedCode(record.code, [&](tStatus2& status) {
     try {
       _lock.emplace(kLockName, mode);
     } catch (const std::system_error&) {
@@ -69,14 +61,14 @@ tLYNTReaderWithLock::~tLYNTReaderWithLock() = default;
 
 u32 tLYNTReaderWithLock::getLineReservationState(const _GUID& bus, tStatus& record) {
   u32 state = 0;
-  withRecord(record,
-             [&](tStatus2& status) { state = database().open(bus, status).get(kLineReservationAttribute, status); });
+  guardedCode(record.code,
+              [&](tStatus2& status) { state = database().open(bus, status).get(kLineReservationAttribute, status); });
   return state;
 }
 
 bool tLYNTReaderWithLock::getBusID(const _GUID& bus, char16_t* buffer, u32& capacity, tStatus& record) {
   bool delivered = false;
-  withRecord(record, [&](tStatus2& status) {
+  guardedCode(record.code, [&](tStatus2& status) {
     const std::u16string id = database().open(bus, status).get(kBusIDAttribute, status);
     if (!status.ok()) return;
     const auto needed = static_cast<u32>(id.size() + 1);
@@ -93,7 +85,7 @@ bool tLYNTReaderWithLock::getBusID(const _GUID& bus, char16_t* buffer, u32& capa
 
 bool tLYNTReaderWithLock::getBuses(_GUID* buffer, u32& count, tStatus& record) {
   bool delivered = false;
-  withRecord(record, [&](tStatus2& status) {
+  guardedCode(record.code, [&](tStatus2& status) {
     const std::vector<_GUID> buses = database().runQuery(kLYNTBusCLSID, {}, status);
     if (!status.ok()) return;
     const auto available = static_cast<u32>(buses.size());
@@ -105,7 +97,7 @@ bool tLYNTReaderWithLock::getBuses(_GUID* buffer, u32& count, tStatus& record) {
 }
 
 void tLYNTReaderWithLock::findBusByID(const char16_t* id, _GUID& bus, tStatus& record) {
-  withRecord(record, [&](tStatus2& status) {
+  guardedCode(record.code, [&](tStatus2& status) {
     bus = nQZPlatform::kNullGUID;
     if (id == nullptr || *id == u'\0') return;
     for (const IksvObjectEZPtr& candidate : database().runObjectQuery(kLYNTBusCLSID, {}, status)) {
@@ -126,21 +118,21 @@ tLYNTWriterWithLock::~tLYNTWriterWithLock() {
 }
 
 void tLYNTWriterWithLock::commit(tStatus& record) {
-  withRecord(record, [&](tStatus2& status) { database().commit(status); });
+  guardedCode(record.code, [&](tStatus2& status) { database().commit(status); });
 }
 
 void tLYNTWriterWithLock::createBus(_GUID& bus, tStatus& record) {
   bus = nQZPlatform::kNullGUID;
-  withRecord(record, [&](tStatus2& status) { database().create(kLYNTBusCLSID, status).copyGUIDTo(bus, status); });
+  guardedCode(record.code, [&](tStatus2& status) { database().create(kLYNTBusCLSID, status).copyGUIDTo(bus, status); });
 }
 
 void tLYNTWriterWithLock::setLineReservationState(const _GUID& bus, u32 state, tStatus& record) {
-  withRecord(record,
-             [&](tStatus2& status) { database().open(bus, status).set(kLineReservationAttribute, state, status); });
+  guardedCode(record.code,
+              [&](tStatus2& status) { database().open(bus, status).set(kLineReservationAttribute, state, status); });
 }
 
 void tLYNTWriterWithLock::setBusID(const _GUID& bus, const char16_t* id, tStatus& record) {
-  withRecord(record, [&](tStatus2& status) {
+  guardedCode(record.code, [&](tStatus2& status) {
     if (id == nullptr) return status.setCode(kErrorNullArgument);
     database().open(bus, status).set(kBusIDAttribute, std::u16string(id), status);
   });

@@ -13,10 +13,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -96,6 +96,8 @@ struct _DNSServiceRef_t {
   std::vector<AvahiSServiceResolver*> resolvers;
   AvahiSRecordBrowser* records = nullptr;
   std::set<std::string> reported;
+  // What the callbacks of the avahi objects above are given. It goes with the reference, after them.
+  std::shared_ptr<void> callbackContext;
 
   void post(std::function<void(DNSServiceFlags)> reply) {
     {
@@ -113,10 +115,18 @@ struct _DNSServiceRef_t {
 
 namespace {
 
-struct tBrowseContext {
+// The reference that a reply is for, and the caller's callback and context.
+template <typename Reply>
+struct tReplyTo {
   DNSServiceRef ref;
-  DNSServiceBrowseReply callback;
+  Reply callback;
   void* context;
+};
+
+using tBrowseContext = tReplyTo<DNSServiceBrowseReply>;
+using tResolveContext = tReplyTo<DNSServiceResolveReply>;
+struct tQueryContext : tReplyTo<DNSServiceQueryRecordReply> {
+  std::string name;
 };
 
 void onBrowseResolved(AvahiSServiceResolver*, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event, const char* name,
@@ -150,12 +160,6 @@ void onBrowse(AvahiSServiceBrowser*, AvahiIfIndex interface, AvahiProtocol proto
   if (resolver != nullptr) browse->ref->resolvers.push_back(resolver);
 }
 
-struct tResolveContext {
-  DNSServiceRef ref;
-  DNSServiceResolveReply callback;
-  void* context;
-};
-
 void onResolve(AvahiSServiceResolver*, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event, const char* name,
                const char* type, const char* domain, const char* host, const AvahiAddress* address, uint16_t port,
                AvahiStringList* txt, AvahiLookupResultFlags, void* data) {
@@ -180,13 +184,6 @@ void onResolve(AvahiSServiceResolver*, AvahiIfIndex, AvahiProtocol, AvahiResolve
   });
 }
 
-struct tQueryContext {
-  DNSServiceRef ref;
-  DNSServiceQueryRecordReply callback;
-  void* context;
-  std::string name;
-};
-
 void postAddress(tQueryContext& query, u32 address) {
   DNSServiceRef ref = query.ref;
   const auto callback = query.callback;
@@ -206,18 +203,12 @@ void onRecord(AvahiSRecordBrowser*, AvahiIfIndex, AvahiProtocol, AvahiBrowserEve
   postAddress(*query, record->data.a.address.address);
 }
 
-// The contexts live as long as their reference.
-std::mutex contextsLock;
-std::map<DNSServiceRef, std::function<void()>>& contextDeleters() {
-  static nQZPlatform::tImmortal<std::map<DNSServiceRef, std::function<void()>>> deleters;
-  return *deleters;
-}
-
+// The context lives as long as its reference.
 template <typename Context>
-Context* keep(DNSServiceRef ref, Context* context) {
-  const std::lock_guard hold(contextsLock);
-  contextDeleters()[ref] = [context] { delete context; };
-  return context;
+Context* keep(DNSServiceRef ref, Context context) {
+  auto kept = std::make_shared<Context>(std::move(context));
+  ref->callbackContext = kept;
+  return kept.get();
 }
 
 DNSServiceErrorType errorOf(int avahiError) {
@@ -234,6 +225,22 @@ DNSServiceErrorType errorOf(int avahiError) {
   }
 }
 
+// Makes a reference and has `start` set it going. The caller gets the reference also when it could not be started,
+// and deallocates it like any other; without memory it gets none.
+template <typename Start>
+DNSServiceErrorType startReference(DNSServiceRef* out, Start&& start) {
+  *out = nullptr;
+  if (responder().server == nullptr) return kDNSServiceErr_NotInitialized;
+  try {
+    auto ref = std::make_unique<_DNSServiceRef_t>();
+    const DNSServiceErrorType error = start(ref.get());
+    *out = ref.release();
+    return error;
+  } catch (const std::bad_alloc&) {
+    return kDNSServiceErr_NoMemory;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -241,45 +248,30 @@ extern "C" {
 DNSServiceErrorType DNSServiceBrowse(DNSServiceRef* out, DNSServiceFlags, u32, const char* regtype, const char* domain,
                                      DNSServiceBrowseReply callback, void* context) {
   if (out == nullptr || regtype == nullptr || callback == nullptr) return kDNSServiceErr_BadParam;
-  *out = nullptr;
-  if (responder().server == nullptr) return kDNSServiceErr_NotInitialized;
-  try {
-    auto* ref = new _DNSServiceRef_t;
-    auto* browse = keep(ref, new tBrowseContext{ref, callback, context});
+  return startReference(out, [&](DNSServiceRef ref) -> DNSServiceErrorType {
+    auto* browse = keep(ref, tBrowseContext{ref, callback, context});
     const tPollLock hold;
     ref->browser = avahi_s_service_browser_new(responder().server, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, regtype, domain,
                                                static_cast<AvahiLookupFlags>(0), onBrowse, browse);
-    if (ref->browser == nullptr) {
-      const DNSServiceErrorType error = errorOf(avahi_server_errno(responder().server));
-      *out = ref;
-      return error;
-    }
-    *out = ref;
-    return kDNSServiceErr_NoError;
-  } catch (const std::bad_alloc&) {
-    return kDNSServiceErr_NoMemory;
-  }
+    return ref->browser != nullptr ? kDNSServiceErr_NoError : errorOf(avahi_server_errno(responder().server));
+  });
 }
 
 DNSServiceErrorType DNSServiceResolve(DNSServiceRef* out, DNSServiceFlags, u32, const char* name, const char* regtype,
                                       const char* domain, DNSServiceResolveReply callback, void* context) {
   if (out == nullptr || name == nullptr || regtype == nullptr || callback == nullptr) return kDNSServiceErr_BadParam;
-  *out = nullptr;
-  if (responder().server == nullptr) return kDNSServiceErr_NotInitialized;
-  try {
-    auto* ref = new _DNSServiceRef_t;
-    auto* resolve = keep(ref, new tResolveContext{ref, callback, context});
+  return startReference(out, [&](DNSServiceRef ref) -> DNSServiceErrorType {
+    auto* resolve = keep(ref, tResolveContext{ref, callback, context});
+    // The room comes first, so that nothing can fail once the resolver runs.
+    ref->resolvers.reserve(1);
     const tPollLock hold;
     AvahiSServiceResolver* resolver =
         avahi_s_service_resolver_new(responder().server, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, name, regtype, domain,
                                      AVAHI_PROTO_INET, static_cast<AvahiLookupFlags>(0), onResolve, resolve);
-    *out = ref;
     if (resolver == nullptr) return errorOf(avahi_server_errno(responder().server));
     ref->resolvers.push_back(resolver);
     return kDNSServiceErr_NoError;
-  } catch (const std::bad_alloc&) {
-    return kDNSServiceErr_NoMemory;
-  }
+  });
 }
 
 DNSServiceErrorType DNSServiceQueryRecord(DNSServiceRef* out, DNSServiceFlags, u32, const char* fullname, u16 rrtype,
@@ -287,11 +279,8 @@ DNSServiceErrorType DNSServiceQueryRecord(DNSServiceRef* out, DNSServiceFlags, u
   if (out == nullptr || fullname == nullptr || callback == nullptr) return kDNSServiceErr_BadParam;
   *out = nullptr;
   if (rrtype != kDNSServiceType_A || rrclass != kDNSServiceClass_IN) return kDNSServiceErr_Unsupported;
-  if (responder().server == nullptr) return kDNSServiceErr_NotInitialized;
-  try {
-    auto* ref = new _DNSServiceRef_t;
-    auto* query = keep(ref, new tQueryContext{ref, callback, context, fullname});
-    *out = ref;
+  return startReference(out, [&](DNSServiceRef ref) -> DNSServiceErrorType {
+    auto* query = keep(ref, tQueryContext{{ref, callback, context}, fullname});
     u32 address = 0;
     if (responder().cached(withoutDot(fullname), address)) {
       postAddress(*query, address);
@@ -304,9 +293,7 @@ DNSServiceErrorType DNSServiceQueryRecord(DNSServiceRef* out, DNSServiceFlags, u
                                               AVAHI_LOOKUP_USE_MULTICAST, onRecord, query);
     avahi_key_unref(key);
     return ref->records != nullptr ? kDNSServiceErr_NoError : errorOf(avahi_server_errno(responder().server));
-  } catch (const std::bad_alloc&) {
-    return kDNSServiceErr_NoMemory;
-  }
+  });
 }
 
 int DNSServiceRefSockFD(DNSServiceRef ref) { return ref != nullptr ? ref->descriptor : -1; }
@@ -344,41 +331,6 @@ void DNSServiceRefDeallocate(DNSServiceRef ref) {
     for (AvahiSServiceResolver* resolver : ref->resolvers) avahi_s_service_resolver_free(resolver);
     if (ref->records != nullptr) avahi_s_record_browser_free(ref->records);
   }
-  {
-    const std::lock_guard hold(contextsLock);
-    const auto found = contextDeleters().find(ref);
-    if (found != contextDeleters().end()) {
-      found->second();
-      contextDeleters().erase(found);
-    }
-  }
   delete ref;
-}
-
-u16 TXTRecordGetCount(u16 txtLen, const void* txtRecord) {
-  const auto* bytes = static_cast<const u8*>(txtRecord);
-  u16 count = 0;
-  for (size_t at = 0; bytes != nullptr && at < txtLen; at += 1 + bytes[at]) ++count;
-  return count;
-}
-
-DNSServiceErrorType TXTRecordGetItemAtIndex(u16 txtLen, const void* txtRecord, u16 itemIndex, u16 keyBufLen, char* key,
-                                            u8* valueLen, const void** value) {
-  const auto* bytes = static_cast<const u8*>(txtRecord);
-  size_t at = 0;
-  for (u16 index = 0; bytes != nullptr && at < txtLen; ++index, at += 1 + bytes[at]) {
-    if (index != itemIndex) continue;
-    const size_t length = std::min<size_t>(bytes[at], txtLen - at - 1);
-    const u8* item = bytes + at + 1;
-    const u8* equals = static_cast<const u8*>(std::memchr(item, '=', length));
-    const size_t keyLength = equals != nullptr ? static_cast<size_t>(equals - item) : length;
-    if (key == nullptr || keyLength + 1 > keyBufLen) return kDNSServiceErr_NoMemory;
-    std::memcpy(key, item, keyLength);
-    key[keyLength] = '\0';
-    if (valueLen != nullptr) *valueLen = equals != nullptr ? static_cast<u8>(length - keyLength - 1) : 0;
-    if (value != nullptr) *value = equals != nullptr ? equals + 1 : nullptr;
-    return kDNSServiceErr_NoError;
-  }
-  return kDNSServiceErr_Invalid;
 }
 }

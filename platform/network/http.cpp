@@ -69,7 +69,7 @@ int noteProgress(void* context, curl_off_t, curl_off_t downloaded, curl_off_t, c
   return 0;
 }
 
-u32 errorOf(CURLcode code, const char* message, bool& connected) {
+u32 errorOf(CURLcode code, const char* message) {
   switch (code) {
     case CURLE_OK:
       return 0;
@@ -80,7 +80,6 @@ u32 errorOf(CURLcode code, const char* message, bool& connected) {
     case CURLE_COULDNT_RESOLVE_HOST:
       return kHttpErrorNameNotResolved;
     case CURLE_COULDNT_CONNECT:
-      connected = false;
       return kHttpErrorCannotConnect;
     case CURLE_PEER_FAILED_VERIFICATION: {
       const std::string_view text = message;
@@ -99,6 +98,62 @@ u32 errorOf(CURLcode code, const char* message, bool& connected) {
     default:
       return kHttpErrorOther;
   }
+}
+
+// What one request's transfer is set up with. libcurl keeps no copy of the body, the header lines, the transfer or the
+// message buffer, so they must outlive the transfer; the texts of other options it copies.
+struct tSetup {
+  const tHttpRequest& request;
+  const std::string& body;
+  curl_slist* headers;
+  u32 connectMs;
+  tTransfer& transfer;
+  char* message;
+};
+
+void configure(CURL* easy, const tSetup& setup) {
+  const tHttpRequest& request = setup.request;
+  const std::string host = request.host.find(':') != std::string_view::npos ? "[" + std::string(request.host) + "]"
+                                                                            : std::string(request.host);
+  const std::string url = std::string(request.secure ? "https://" : "http://") + host + ":" +
+                          std::to_string(request.port) + "/" + std::string(request.path);
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "QZ-Zentri");
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, setup.headers);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, setup.message);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, keepBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &setup.transfer);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, noteProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &setup.transfer);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  if (setup.connectMs != 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(setup.connectMs));
+  if (request.method == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, setup.body.c_str());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(setup.body.size()));
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  }
+  if (request.secure) {
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (const auto authority = registryPath(kPlatformKey, "DeviceAuthority"); authority && !authority->empty()) {
+      curl_easy_setopt(easy, CURLOPT_CAINFO, authority->c_str());
+    }
+  }
+}
+
+// Where a request that failed stopped: a reply had begun, or the connection was made (for HTTPS, its handshake too),
+// or neither.
+tHttpStage stageOf(CURL* easy, bool secure) {
+  long code = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+  long connectedAt = 0;
+  curl_easy_getinfo(easy, CURLINFO_APPCONNECT_TIME_T, &connectedAt);
+  if (connectedAt == 0 && !secure) curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectedAt);
+  return code != 0 ? tHttpStage::kReceive : connectedAt != 0 ? tHttpStage::kSend : tHttpStage::kConnect;
 }
 
 }  // namespace
@@ -150,41 +205,16 @@ u32 tHttpSession::perform(const tHttpRequest& request, std::string& reply, tHttp
     if (handle == nullptr) return kHttpErrorOther;
     CURL* const easy = handle.get();
 
-    const std::string host = request.host.find(':') != std::string_view::npos ? "[" + std::string(request.host) + "]"
-                                                                              : std::string(request.host);
-    const std::string url = std::string(request.secure ? "https://" : "http://") + host + ":" +
-                            std::to_string(request.port) + "/" + std::string(request.path);
-
     tTransfer transfer{&reply, request.maxReplyBytes};
     char message[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "QZ-Zentri");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, message);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, keepBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, noteProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    if (_state->connectMs != 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_state->connectMs));
     // libcurl reads the body while the transfer runs, from a string of its own.
     const std::string body(request.body);
-    if (request.method == "POST") {
-      curl_easy_setopt(easy, CURLOPT_POST, 1L);
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    } else {
-      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    }
-    if (request.secure) {
-      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-      if (const auto authority = registryPath(kPlatformKey, "DeviceAuthority"); authority && !authority->empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, authority->c_str());
-      }
-    }
+    configure(easy, {.request = request,
+                     .body = body,
+                     .headers = headers.get(),
+                     .connectMs = _state->connectMs,
+                     .transfer = transfer,
+                     .message = message});
 
     if (curl_multi_add_handle(_state->multi, easy) != CURLM_OK) return kHttpErrorOther;
     const tAttachment attachment{_state->multi, easy};
@@ -215,19 +245,11 @@ u32 tHttpSession::perform(const tHttpRequest& request, std::string& reply, tHttp
       int left = 0;
       while (const CURLMsg* done = curl_multi_info_read(_state->multi, &left)) {
         if (done->msg != CURLMSG_DONE || done->easy_handle != easy) continue;
-        bool connected = true;
-        error = transfer.tooLarge ? kHttpErrorReplyTooLarge : errorOf(done->data.result, message, connected);
+        error = transfer.tooLarge ? kHttpErrorReplyTooLarge : errorOf(done->data.result, message);
       }
     }
     if (error != 0) {
-      curl_off_t sent = 0;
-      curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
-      long code = 0;
-      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
-      long connectedAt = 0;
-      curl_easy_getinfo(easy, CURLINFO_APPCONNECT_TIME_T, &connectedAt);
-      if (connectedAt == 0 && !request.secure) curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectedAt);
-      stage = code != 0 ? tHttpStage::kReceive : connectedAt != 0 ? tHttpStage::kSend : tHttpStage::kConnect;
+      stage = stageOf(easy, request.secure);
       if (error == kHttpErrorReplyTooLarge) reply.clear();
     }
     long statusCode = 0;

@@ -77,28 +77,6 @@ u32 networkErrorFromErrno(int error) noexcept {
   }
 }
 
-u32 networkErrorFromLookup(int result) noexcept {
-  switch (result) {
-    case 0:
-      return 0;
-    case EAI_NONAME:
-      return kNetworkErrorHostNotFound;
-    case EAI_AGAIN:
-      return kNetworkErrorTryAgain;
-    case EAI_FAIL:
-      return kNetworkErrorNoRecovery;
-    case EAI_NODATA:
-    case EAI_ADDRFAMILY:
-      return kNetworkErrorNoData;
-    case EAI_MEMORY:
-      return kNetworkErrorNotEnoughMemory;
-    case EAI_SYSTEM:
-      return networkErrorFromErrno(errno);
-    default:
-      return kNetworkErrorNoRecovery;
-  }
-}
-
 tWakeup::tWakeup() noexcept : _descriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 tWakeup::~tWakeup() {
@@ -155,6 +133,33 @@ bool localIPv4Addresses(std::vector<tInterfaceAddress>& addresses, u32& error) n
   error = 0;
   return true;
 }
+
+namespace {
+
+// The number for a result of getaddrinfo; 0 for 0.
+u32 networkErrorFromLookup(int result) noexcept {
+  switch (result) {
+    case 0:
+      return 0;
+    case EAI_NONAME:
+      return kNetworkErrorHostNotFound;
+    case EAI_AGAIN:
+      return kNetworkErrorTryAgain;
+    case EAI_FAIL:
+      return kNetworkErrorNoRecovery;
+    case EAI_NODATA:
+    case EAI_ADDRFAMILY:
+      return kNetworkErrorNoData;
+    case EAI_MEMORY:
+      return kNetworkErrorNotEnoughMemory;
+    case EAI_SYSTEM:
+      return networkErrorFromErrno(errno);
+    default:
+      return kNetworkErrorNoRecovery;
+  }
+}
+
+}  // namespace
 
 u32 lookUpIPv4(const std::string& name, u16 port, u32& error) noexcept {
   error = 0;

@@ -17,24 +17,27 @@ const tModule& remoteModule() {
   return *module;
 }
 
+// The module's entry point of that name, or null with the reason in `problem`.
+template <typename Entry>
+Entry* remoteEntry(const char* name, std::string& problem) {
+  auto* entry = remoteModule().find<Entry>(name);
+  if (entry == nullptr)
+    problem = "the module of remote hosts, " + std::string(kRemoteModuleName) + ", cannot be loaded";
+  return entry;
+}
+
 }  // namespace
 
 std::unique_ptr<tHostServer> startHostServer(std::string_view address, const tHostServices& services,
                                              std::string& problem) {
-  auto* start = remoteModule().find<tStartHostServer>(kStartHostServerEntry);
-  if (start == nullptr) {
-    problem = "the module of remote hosts, " + std::string(kRemoteModuleName) + ", cannot be loaded";
-    return nullptr;
-  }
+  auto* start = remoteEntry<tStartHostServer>(kStartHostServerEntry, problem);
+  if (start == nullptr) return nullptr;
   return std::unique_ptr<tHostServer>(start(std::string(address).c_str(), &services, &problem));
 }
 
 std::unique_ptr<tHostClient> connectToHost(std::string_view host, std::string& problem) {
-  auto* connect = remoteModule().find<tConnectToHost>(kConnectToHostEntry);
-  if (connect == nullptr) {
-    problem = "the module of remote hosts, " + std::string(kRemoteModuleName) + ", cannot be loaded";
-    return nullptr;
-  }
+  auto* connect = remoteEntry<tConnectToHost>(kConnectToHostEntry, problem);
+  if (connect == nullptr) return nullptr;
   return std::unique_ptr<tHostClient>(connect(std::string(host).c_str(), &problem));
 }
 

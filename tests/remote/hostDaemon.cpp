@@ -32,9 +32,9 @@ std::filesystem::path tHostDaemon::certificates() {
   static const std::filesystem::path folder = [] {
     auto path = scratchDirectory() / "host-certificates";
     std::filesystem::create_directories(path);
-    const std::string command = std::string(QZ_TEST_SUPPORT_DIR "/make-certificates.sh ") + path.string() +
-                                " host=" + kHostAddress +
-                                " client=10.79.0.1 wrongAddress=10.79.0.9 other=" + kHostAddress + "@other-ca";
+    const std::string command =
+        std::string(QZ_TEST_SUPPORT_DIR "/make-certificates.sh ") + path.string() + " host=" + kHostAddress +
+        " client=10.79.0.1 wrongAddress=10.79.0.9 loopback=127.0.0.2 other=" + kHostAddress + "@other-ca";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return path;
   }();

@@ -33,8 +33,8 @@ class tHostDaemon {
   testing::AssertionResult stop();
   void start(const std::string& certificate = "host");
 
-  // Where the certificates are: ca.pem, and host, client and wrongAddress (for 10.79.0.9) with .pem and .key, all of
-  // that authority; other.pem and other.key of another authority.
+  // Where the certificates are: ca.pem, and host, client, wrongAddress (for 10.79.0.9) and loopback (for 127.0.0.2)
+  // with .pem and .key, all of that authority; other.pem and other.key of another authority.
   static std::filesystem::path certificates();
   // The registry file of a client with this certificate and key, trusting this authority.
   static std::string clientSettings(const std::string& certificate, const std::string& authority = "ca");

@@ -1,5 +1,7 @@
 // The configuration of another host, reached through its daemon: commits that reach the host and come back from it,
 // certificates that both sides check, and a daemon that dies under a commit.
+#include <grpcpp/generic/async_generic_service.h>
+#include <grpcpp/grpcpp.h>
 #include <signal.h>
 
 #include <thread>
@@ -175,6 +177,98 @@ TEST(HostStorage, ACommitIsWholeOrAbsentWhenTheDaemonDiesAndIsSavedOnceItIsBack)
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), number), 2) << number;
   }
   EXPECT_EQ(numbers.size(), 2 * pending);
+}
+
+// The protocol's bytes of a field, written out by hand: this program has no code of the protocol, since the library's
+// module brings its own.
+std::string varint(u64 value) {
+  std::string bytes;
+  for (; value >= 0x80; value >>= 7) bytes.push_back(static_cast<char>(value | 0x80));
+  bytes.push_back(static_cast<char>(value));
+  return bytes;
+}
+std::string field(u32 number, u64 value) { return varint(u64{number} << 3) + varint(value); }
+std::string field(u32 number, const std::string& bytes) {
+  return varint(u64{number} << 3 | 2) + varint(bytes.size()) + bytes;
+}
+std::string bytesOf(const _GUID& id) { return std::string(reinterpret_cast<const char*>(&id), sizeof id); }
+
+// A host on a loopback address that answers a load with one part, whatever the test wrote in it, and refuses every
+// other call. The test's own settings are those of a client that it trusts.
+class tScriptedHost {
+ public:
+  static constexpr char16_t kURL[] = u"127.0.0.2";
+
+  explicit tScriptedHost(std::string loadPart) : _service(std::move(loadPart)) {
+    const auto folder = tHostDaemon::certificates();
+    grpc::SslServerCredentialsOptions options(GRPC_SSL_REQUEST_AND_REQUIRE_CLIENT_CERTIFICATE_AND_VERIFY);
+    options.pem_root_certs = readFile(folder / "ca.pem");
+    options.pem_key_cert_pairs.push_back({readFile(folder / "loopback.key"), readFile(folder / "loopback.pem")});
+    grpc::ServerBuilder builder;
+    builder.AddListeningPort("127.0.0.2:44520", grpc::SslServerCredentials(options));
+    builder.RegisterCallbackGenericService(&_service);
+    _server = builder.BuildAndStart();
+    EXPECT_NE(_server, nullptr);
+    writeFile(std::filesystem::path(std::getenv("QZ_HOME")) / "registry.toml", tHostDaemon::clientSettings("client"));
+  }
+  ~tScriptedHost() {
+    if (_server) _server->Shutdown(std::chrono::system_clock::now());
+  }
+  tScriptedHost(const tScriptedHost&) = delete;
+  tScriptedHost& operator=(const tScriptedHost&) = delete;
+
+ private:
+  // Writes the part after the request and finishes, or without a part refuses the call.
+  class tReply final : public grpc::ServerGenericBidiReactor {
+   public:
+    explicit tReply(const std::string* part) : _part(part) {
+      if (_part == nullptr) {
+        Finish(grpc::Status(grpc::StatusCode::UNIMPLEMENTED, "not scripted"));
+      } else {
+        StartRead(&_request);
+      }
+    }
+    void OnReadDone(bool ok) override {
+      if (!ok) return Finish(grpc::Status(grpc::StatusCode::CANCELLED, "no request"));
+      grpc::Slice slice(*_part);
+      _reply = grpc::ByteBuffer(&slice, 1);
+      StartWriteAndFinish(&_reply, grpc::WriteOptions(), grpc::Status::OK);
+    }
+    void OnDone() override { delete this; }
+
+   private:
+    const std::string* _part;
+    grpc::ByteBuffer _request;
+    grpc::ByteBuffer _reply;
+  };
+
+  class tService final : public grpc::CallbackGenericService {
+   public:
+    explicit tService(std::string loadPart) : _loadPart(std::move(loadPart)) {}
+    grpc::ServerGenericBidiReactor* CreateReactor(grpc::GenericCallbackServerContext* context) override {
+      return new tReply(context->method() == "/qzhost.Storages/Load" ? &_loadPart : nullptr);
+    }
+
+   private:
+    const std::string _loadPart;
+  };
+
+  tService _service;
+  std::unique_ptr<grpc::Server> _server;
+};
+
+// The count comes before the objects, to make room for them, and the host may be wrong about it.
+TEST(HostStorage, AHostsCountOfObjectsOnlyMakesRoomAndAHugeOneIsNoFailure) {
+  const _GUID object = nQZPlatform::generateGUID();
+  const std::string created = field(1, bytesOf(object)) + field(2, bytesOf(kChangeCounterCLSID)) + field(3, 1);
+  const tScriptedHost host(field(1, 1) + field(2, u64{1} << 40) + field(3, created));
+  IksvStorageEZPtr storage;
+  ASSERT_EQ(openConfiguration(tScriptedHost::kURL, storage), S_OK);
+  tStatus2 status;
+  const auto found = storage.runObjectQuery(kChangeCounterCLSID, {}, status);
+  ASSERT_TRUE(status.ok()) << status.code();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].guid(status), object);
 }
 
 }  // namespace

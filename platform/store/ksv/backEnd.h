@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,9 +147,11 @@ class tServedStorage {
   virtual HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) = 0;
   // As tBackEnd::applyOnce, S_FALSE for a commit applied before. Steps that no configuration could have made (an
   // unknown class, a value of another type than its attribute's, a change to a read-only object) refuse the commit
-  // whole with E_INVALIDARG.
+  // whole with E_INVALIDARG. `applied` hears of a commit that succeeded before any reader of the machine does, and
+  // before any other call on the storage can see it.
   virtual HRESULT apply(const _GUID& key, u64 revision, const std::vector<tStep>& steps,
-                        std::vector<tCommitted>& caughtUp, tCommitted& mine) = 0;
+                        std::vector<tCommitted>& caughtUp, tCommitted& mine,
+                        const std::function<void(const tCommitted& mine)>& applied) = 0;
   // The newest revision that the machine knows of, once it is newer than `seen` or `limit` has passed.
   virtual u64 waitForRevision(u64 seen, std::chrono::milliseconds limit) = 0;
 };

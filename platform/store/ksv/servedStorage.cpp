@@ -55,7 +55,7 @@ class tServed final : public tServedStorage {
   }
 
   HRESULT apply(const _GUID& key, u64 revision, const std::vector<tStep>& steps, std::vector<tCommitted>& caughtUp,
-                tCommitted& mine) override {
+                tCommitted& mine, const std::function<void(const tCommitted& mine)>& applied) override {
     caughtUp.clear();
     mine = {};
     const tClassTable& classes = storeClasses();
@@ -64,6 +64,7 @@ class tServed final : public tServedStorage {
     }
     std::lock_guard lock(_lock);
     const HRESULT result = _backEnd->applyOnce(key, revision, steps, caughtUp, mine);
+    if (result >= 0 && applied) applied(mine);
     if (result >= 0 && _shared != nullptr) publishRevision(*_shared, mine.revision);
     return result;
   }

@@ -40,15 +40,13 @@ tKSVServeStorage* serveEntry() {
 }
 
 // Which client's stream made each of the newest commits of a storage, so that the stream need not carry them back: the
-// reply to each has brought it. The lock is held while a commit is applied and noted, so that a stream that wakes for
-// the commit finds the note.
+// reply to each has brought it. A commit is noted before the machine hears of it, so that a stream that wakes for the
+// commit finds the note, and need not wait for the one who applies it.
 class tAuthors {
  public:
-  std::mutex& applying() { return _applying; }
-
-  // The caller holds applying().
   void note(u64 revision, const std::string& watcher) {
     if (revision == 0 || watcher.empty()) return;
+    std::lock_guard lock(_lock);
     _byRevision[revision] = watcher;
     while (_byRevision.size() > kNotedCommits) _byRevision.erase(_byRevision.begin());
   }
@@ -56,7 +54,7 @@ class tAuthors {
   // Whether that watcher made every commit after `seen` up to `newest`.
   bool madeAll(u64 seen, u64 newest, const std::string& watcher) {
     if (watcher.empty() || newest - seen > kNotedCommits) return false;
-    std::lock_guard lock(_applying);
+    std::lock_guard lock(_lock);
     for (u64 revision = seen + 1; revision <= newest; ++revision) {
       const auto found = _byRevision.find(revision);
       if (found == _byRevision.end() || found->second != watcher) return false;
@@ -65,7 +63,7 @@ class tAuthors {
   }
 
   bool made(u64 revision, const std::string& watcher) {
-    std::lock_guard lock(_applying);
+    std::lock_guard lock(_lock);
     const auto found = _byRevision.find(revision);
     return !watcher.empty() && found != _byRevision.end() && found->second == watcher;
   }
@@ -73,7 +71,7 @@ class tAuthors {
  private:
   static constexpr size_t kNotedCommits = 256;
 
-  std::mutex _applying;
+  std::mutex _lock;
   std::map<u64, std::string> _byRevision;
 };
 
@@ -218,14 +216,12 @@ class tStorageService final : public qzhost::Storages::Service {
 
     std::vector<tCommitted> caughtUp;
     tCommitted mine;
-    HRESULT result = S_OK;
-    {
-      std::lock_guard noting(authors->applying());
-      result = served->apply(key, request->revision(), steps, caughtUp, mine);
-      // A commit that changed nothing has the revision of the newest one, which may be another client's.
-      const bool changed = !mine.created.empty() || !mine.writes.empty() || !mine.deleted.empty();
-      if (result == S_OK && changed) authors->note(mine.revision, request->watcher());
-    }
+    const HRESULT result =
+        served->apply(key, request->revision(), steps, caughtUp, mine, [&](const tCommitted& applied) {
+          // A commit that changed nothing has the revision of the newest one, which may be another client's.
+          const bool changed = !applied.created.empty() || !applied.writes.empty() || !applied.deleted.empty();
+          if (changed) authors->note(applied.revision, request->watcher());
+        });
     // A commit sent again was applied before, and its blocks were handed over then.
     if (result == S_OK && isConfiguration(request->storage())) deliver(posted);
     reply->set_result(result == S_FALSE ? S_OK : result);

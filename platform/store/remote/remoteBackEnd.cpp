@@ -10,6 +10,8 @@
 #include <qzplatform/guid.h>
 #include <qzplatform/traceLine.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -28,6 +30,9 @@ namespace {
 constexpr size_t kKeptCommits = 4096;
 // How long the stream waits before it tries a host again that it lost.
 constexpr std::chrono::milliseconds kReconnectPause{200};
+// The host's count of the objects that a load brings only tells how much room to make for them in advance, and a
+// wrong one must not make room for more than this: the objects that do come are taken all the same.
+constexpr u64 kMostObjectsExpected = 65536;
 
 // The result that a host gives for a storage or a commit, carried in the call's details.
 HRESULT resultOf(const grpc::Status& status) {
@@ -79,7 +84,7 @@ class tRemoteBackEnd final : public tBackEnd {
     bool sound = true;
     // The first part has the count, the last the revision.
     while (sound && reader->Read(&part)) {
-      if (first) loader.expect(static_cast<size_t>(part.objects()));
+      if (first) loader.expect(static_cast<size_t>(std::min(part.objects(), kMostObjectsExpected)));
       first = false;
       revision = part.revision();
       for (const auto& created : part.created()) {
@@ -125,7 +130,9 @@ class tRemoteBackEnd final : public tBackEnd {
         if (!decodedValue(entry.attribute, wire.value(), entry.value)) return nQZPlatform::kHostReplyMalformed;
       }
     }
-    return takeCommits(reply.caught_up(), caughtUp);
+    const HRESULT result = takeCommits(reply.caught_up(), caughtUp);
+    if (result >= 0 && !caughtUp.empty()) reached(caughtUp.back().revision);
+    return result;
   }
 
   HRESULT changesSince(u64 revision, std::vector<tCommitted>& commits) override {
@@ -151,7 +158,9 @@ class tRemoteBackEnd final : public tBackEnd {
     context.set_deadline(callDeadline());
     if (const grpc::Status status = _stub->ChangesSince(&context, request, &reply); !status.ok())
       return refused(status);
-    return takeCommits(reply.commits(), commits);
+    const HRESULT result = takeCommits(reply.commits(), commits);
+    if (result >= 0 && !commits.empty()) reached(commits.back().revision);
+    return result;
   }
 
   HRESULT apply(u64 revision, const std::vector<tStep>& steps, const std::vector<tBlock>& posted,
@@ -190,8 +199,10 @@ class tRemoteBackEnd final : public tBackEnd {
     if (!status.ok()) return resultOf(status);
 
     if (const HRESULT result = takeCommits(reply.caught_up(), caughtUp); result < 0) return result;
+    if (!caughtUp.empty()) reached(caughtUp.back().revision);
     if (!fromWire(reply.mine(), mine)) return nQZPlatform::kHostReplyMalformed;
     remember(mine);
+    reached(mine.revision);
     return reply.result();
   }
 
@@ -235,10 +246,21 @@ class tRemoteBackEnd final : public tBackEnd {
     if (_shared != nullptr) publishRevision(*_shared, commit.revision);
   }
 
+  // The commits that the host lists after the mirror's revision leave none out, and the mirror has had every one up to
+  // that revision, so after such a list every commit up to its newest has reached this back end.
+  void reached(u64 revision) {
+    u64 known = _reached.load();
+    while (known < revision && !_reached.compare_exchange_weak(known, revision)) {
+    }
+  }
+
   // Follows the host's commits for as long as the back end lives, and picks up where it left off after a break. Each
-  // stream ends at the network time-out, so that a host that vanished without a word is asked again soon.
+  // stream ends at the network time-out, so that a host that vanished without a word is asked again soon. A new stream
+  // starts after what the replies have brought too: else the host would read and send again every commit since the
+  // last one that another client made, this back end's own among them.
   void watch(u64 seen) {
     for (;;) {
+      seen = std::max(seen, _reached.load());
       grpc::ClientContext context;
       context.set_deadline(callDeadline());
       {
@@ -282,6 +304,9 @@ class tRemoteBackEnd final : public tBackEnd {
   bool _inDoubt = false;
   std::string _inDoubtContent;
   _GUID _key{};
+
+  // Every commit up to this revision has reached this back end, by the stream or by a reply.
+  std::atomic<u64> _reached{0};
 
   std::mutex _lock;
   std::condition_variable _wake;

@@ -13,6 +13,10 @@ namespace nQZPlatform {
 QZ_EXPORT std::string toUtf8(std::u16string_view text);
 QZ_EXPORT std::u16string toUtf16(std::string_view utf8);
 
+// The text with its ASCII capitals made small and every other byte kept: how names that are matched without regard to
+// ASCII case, such as those of settings and files, are compared.
+QZ_EXPORT std::string lowercaseAscii(std::string_view text);
+
 // Whether two texts are the same under Unicode's case folding.
 QZ_EXPORT bool equalIgnoringCase(std::u16string_view a, std::u16string_view b) noexcept;
 

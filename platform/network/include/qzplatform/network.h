@@ -30,8 +30,6 @@ inline constexpr u32 kNetworkErrorOther = 0xFFFF;
 
 // The number for an errno value; 0 for 0.
 QZ_EXPORT u32 networkErrorFromErrno(int error) noexcept;
-// The number for a result of getaddrinfo; 0 for 0.
-QZ_EXPORT u32 networkErrorFromLookup(int result) noexcept;
 
 // A descriptor that a thread waits on beside its socket, so that another thread can break the wait off: closing a
 // socket wakes nobody here, and its number may be given to the next socket at once. Once signalled it stays readable.

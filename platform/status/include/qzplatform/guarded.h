@@ -36,6 +36,21 @@ Result guardedOr(Result fallback, tStatus2& status, Body&& body) noexcept {
   return fallback;
 }
 
+// The same, for an operation that reports into a bare code, such as the i32 of an interface without a tStatus2: the
+// body gets a status of its own that starts from the code, and the code takes the status's by the first-error rule
+// once the body is done.
+template <typename Body>
+auto guardedCode(i32& code, Body&& body) noexcept -> std::invoke_result_t<Body, tStatus2&> {
+  tStatus2 status;
+  status.setCode(code);
+  const struct tGiveBack {
+    i32& code;
+    const tStatus2& status;
+    ~tGiveBack() { nQZWELM100::mergeCode(code, status.code()); }
+  } giveBack{code, status};
+  return guarded(status, [&] { return body(status); });
+}
+
 // The origin that errors name. Callers log and search for the lines, so a published line is a fixed number that stays
 // when code moves. Where none is given, it is the real one.
 struct tErrorUnit {

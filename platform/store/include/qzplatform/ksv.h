@@ -9,8 +9,49 @@
 
 #include <qzplatform/IUnknown.h>
 
+#include <optional>
+
 // The top byte gives the type of the value; see tAttribute.
 using tKSVAttributeID = u32;
+
+// The kinds of value that an identifier can give.
+enum class tKSVValueKind { kI32, kU32, kText, kGUID, kBytes, kI32s, kU32s, kF64s, kTexts, kReference, kList };
+
+// The kind of the attribute's values: its top 16 bits tell, and for an array of numbers or texts the next four tell
+// the elements'. Nothing for an identifier that names no kind.
+constexpr std::optional<tKSVValueKind> valueKindOf(tKSVAttributeID id) {
+  switch (id >> 16) {
+    case 0x5AC0:
+      return tKSVValueKind::kI32;
+    case 0x58C0:
+      return tKSVValueKind::kU32;
+    case 0xB8C0:
+      return tKSVValueKind::kText;
+    case 0xE0C1:
+      return tKSVValueKind::kGUID;
+    case 0x20C0:
+      return tKSVValueKind::kReference;
+    case 0xEEC0:
+      return tKSVValueKind::kList;
+    case 0xE2C0:
+      switch (id >> 12 & 0xF) {
+        case 0:
+          return tKSVValueKind::kBytes;
+        case 2:
+          return tKSVValueKind::kI32s;
+        case 4:
+          return tKSVValueKind::kU32s;
+        case 6:
+          return tKSVValueKind::kF64s;
+        case 8:
+          return tKSVValueKind::kTexts;
+        default:
+          return std::nullopt;
+      }
+    default:
+      return std::nullopt;
+  }
+}
 
 inline constexpr HRESULT kKSVUnknownClass = static_cast<HRESULT>(0x80040301);
 inline constexpr HRESULT kKSVNoSuchObject = static_cast<HRESULT>(0x80040309);

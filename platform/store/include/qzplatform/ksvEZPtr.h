@@ -26,22 +26,21 @@ constexpr i32 codeOfStoreResult(HRESULT result) {
   return result < 0 ? result : 0;
 }
 
-// Whether the identifier names an attribute of type T. The top byte gives the type, and for an array the top four bits
-// of the number give that of its elements.
+// Whether the identifier names an attribute of type T.
 template <typename T>
 constexpr bool holdsType(tKSVAttributeID id) {
-  const auto isArrayOf = [&](u32 element) { return id >> 12 == (0xE2C00 | element); };
-  if (std::is_same_v<T, i32>) return id >> 16 == 0x5AC0;
-  if (std::is_same_v<T, u32>) return id >> 16 == 0x58C0;
-  if (std::is_same_v<T, std::u16string>) return id >> 16 == 0xB8C0;
-  if (std::is_same_v<T, _GUID>) return id >> 16 == 0xE0C1;
-  if (std::is_same_v<T, IksvObjectEZPtr>) return id >> 16 == 0x20C0;
-  if (std::is_same_v<T, tObjectList>) return id >> 16 == 0xEEC0;
-  if (std::is_same_v<T, tBytes>) return isArrayOf(0);
-  if (std::is_same_v<T, std::vector<i32>>) return isArrayOf(2);
-  if (std::is_same_v<T, std::vector<u32>>) return isArrayOf(4);
-  if (std::is_same_v<T, std::vector<f64>>) return isArrayOf(6);
-  return std::is_same_v<T, tTextList> && isArrayOf(8);
+  const std::optional<tKSVValueKind> kind = valueKindOf(id);
+  if (std::is_same_v<T, i32>) return kind == tKSVValueKind::kI32;
+  if (std::is_same_v<T, u32>) return kind == tKSVValueKind::kU32;
+  if (std::is_same_v<T, std::u16string>) return kind == tKSVValueKind::kText;
+  if (std::is_same_v<T, _GUID>) return kind == tKSVValueKind::kGUID;
+  if (std::is_same_v<T, IksvObjectEZPtr>) return kind == tKSVValueKind::kReference;
+  if (std::is_same_v<T, tObjectList>) return kind == tKSVValueKind::kList;
+  if (std::is_same_v<T, tBytes>) return kind == tKSVValueKind::kBytes;
+  if (std::is_same_v<T, std::vector<i32>>) return kind == tKSVValueKind::kI32s;
+  if (std::is_same_v<T, std::vector<u32>>) return kind == tKSVValueKind::kU32s;
+  if (std::is_same_v<T, std::vector<f64>>) return kind == tKSVValueKind::kF64s;
+  return std::is_same_v<T, tTextList> && kind == tKSVValueKind::kTexts;
 }
 
 // An attribute whose values are of type T. An identifier of another type does not compile.
