@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,33 @@ void commitOne(benchmark::State& state, const tStorage& on) {
   if (!status.ok()) fail("committing failed");
 }
 
+// The packets that crossed the daemon's link, both ways, since the namespace was made. /proc, unlike /sys, shows the
+// links of the namespace that reads it.
+u64 packetsOnTheLink() {
+  std::ifstream table("/proc/net/dev");
+  std::string line;
+  while (std::getline(table, line)) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || line.substr(0, colon).find("qzb1") == std::string::npos) continue;
+    std::istringstream fields(line.substr(colon + 1));
+    u64 value[10] = {};
+    for (u64& field : value) fields >> field;
+    if (!fields) break;
+    // Received packets are the second field, sent packets the tenth.
+    return value[1] + value[9];
+  }
+  fail("cannot read the packets of the daemon's link");
+  return 0;
+}
+
+// How many packets each of `count` calls puts on the link, on average.
+template <typename Call>
+double packetsPerCall(u32 count, Call call) {
+  const u64 before = packetsOnTheLink();
+  for (u32 i = 0; i < count; ++i) call(i);
+  return static_cast<double>(packetsOnTheLink() - before) / count;
+}
+
 void roundTrip(benchmark::State& state, nQZPlatform::tHostClient& client) {
   u32 code = 0;
   for (auto _ : state) {
@@ -170,6 +198,26 @@ int main(int argc, char** argv) {
   nQZBench::tCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
+  // A save is one round trip when it puts on the link what one call of the daemon's version service does, and a read
+  // makes none when it puts nothing there. They are counted alike, with the storage's stream open for all three.
+  constexpr u32 kCounted = 2'000;
+  const double perRoundTrip = packetsPerCall(kCounted, [&](u32) {
+    u32 code = 0;
+    if (client->version(code) != 0) fail("the daemon does not answer");
+  });
+  const double perRead = packetsPerCall(kCounted, [&](u32 i) {
+    tStatus2 status;
+    benchmark::DoNotOptimize(
+        remote.storage.open(remote.devices[i % remote.devices.size()], status).get(kNumber, status));
+    if (!status.ok()) fail("reading failed");
+  });
+  const double perSave = packetsPerCall(kCounted, [&](u32 i) {
+    tStatus2 status;
+    remote.storage.open(remote.devices[3], status).set(kNumber, 7'000'000 + i, status);
+    remote.storage.commit(status);
+    if (!status.ok()) fail("committing failed");
+  });
+
   auto& s = collector.seconds;
   nQZBench::printTableHead(s["yardstick/point read"], s["yardstick/durable commit"]);
   const auto row = nQZBench::printRow;
@@ -177,7 +225,11 @@ int main(int argc, char** argv) {
       s["remote read"] / s["local read"], "<= 1.5");
   row("  against one round trip to the daemon", s["remote read"], "round trips", s["remote read"] / s["round trip"],
       "far below 1");
+  std::printf("%-62s %9.2f pk %7.3f %-6s %10s\n", "  its round trips, by packets on the link against a round trip's",
+              perRead, perRead / perRoundTrip, "round trips", "0");
   row("remote: save one changed attribute among 1,000 Ketra-16", s["remote save"], "round trips + local saves",
       s["remote save"] / (s["round trip"] + s["local save"]), "about 1");
+  std::printf("%-62s %9.2f pk %7.3f %-6s %10s\n", "  its round trips, by packets on the link against a round trip's",
+              perSave, perSave / perRoundTrip, "round trips", "1");
   return 0;
 }
