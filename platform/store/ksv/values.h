@@ -4,6 +4,7 @@
 #include <qzplatform/catalogue.h>
 #include <qzplatform/ksv.h>
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -51,38 +52,35 @@ struct tValue : tValueVariant {
   ~tValue() = default;
 };
 
+// The kind of the attribute's values, as the identifier names it (valueKindOf), in the order of tValue's alternatives.
 constexpr tKind kindOf(tKSVAttributeID id) {
-  switch (id >> 16) {
-    case 0x5AC0:
+  const std::optional<tKSVValueKind> kind = valueKindOf(id);
+  if (!kind) return tKind::kInvalid;
+  switch (*kind) {
+    case tKSVValueKind::kI32:
       return tKind::kI32;
-    case 0x58C0:
+    case tKSVValueKind::kU32:
       return tKind::kU32;
-    case 0xE0C1:
-      return tKind::kBytes16;
-    case 0xB8C0:
+    case tKSVValueKind::kText:
       return tKind::kText;
-    case 0x20C0:
+    case tKSVValueKind::kGUID:
+      return tKind::kBytes16;
+    case tKSVValueKind::kBytes:
+      return tKind::kBytes;
+    case tKSVValueKind::kI32s:
+      return tKind::kI32Array;
+    case tKSVValueKind::kU32s:
+      return tKind::kU32Array;
+    case tKSVValueKind::kF64s:
+      return tKind::kF64Array;
+    case tKSVValueKind::kTexts:
+      return tKind::kTextArray;
+    case tKSVValueKind::kReference:
       return tKind::kReference;
-    case 0xEEC0:
+    case tKSVValueKind::kList:
       return tKind::kList;
-    case 0xE2C0:
-      switch ((id >> 12) & 0xF) {
-        case 0:
-          return tKind::kBytes;
-        case 2:
-          return tKind::kI32Array;
-        case 4:
-          return tKind::kU32Array;
-        case 6:
-          return tKind::kF64Array;
-        case 8:
-          return tKind::kTextArray;
-        default:
-          return tKind::kInvalid;
-      }
-    default:
-      return tKind::kInvalid;
   }
+  return tKind::kInvalid;
 }
 
 constexpr tKind kindOf(const tValue& value) { return static_cast<tKind>(value.index()); }
