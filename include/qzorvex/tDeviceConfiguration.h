@@ -94,9 +94,7 @@ class QZ_EXPORT tDeviceConfiguration {
   // it, its device-tree node when the library made one, its accessories, then the device with what it owns. With
   // `wait` 1 the removal of a simulated node waits for the device loader. A phantom that the driver still holds in the
   // device tree is left as it is, and that is no error. An error ends the operation where it arose: what was done stays
-  // done, and its sensor records go even when clearing the links of another area fails. While the configuration holds
-  // VELD chassis or connector blocks, whose links to the device cannot be cleared yet, and for a node on another host:
-  // kErrorUnsupported.
+  // done, and nothing more is deleted, so a device that is left keeps its sensor records.
   void destroyProductInstance(const _GUID& device, u32 wait, tStatus2& status);
   void destroyProductInstance(const _GUID& device, tStatus2& status);
   // Not offered: always kErrorFeatureDisabled.

@@ -49,9 +49,11 @@ bool isHeldByItsDriver(tDeviceConfiguration& devices, const IksvObjectEZPtr& dev
   return devices.getBEXDeviceFromDeviceGuid(id, local) != nullptr;
 }
 
-// The device's sensor records are its children and would go with it, but a destroy that stops half way keeps the
-// device; its sensors are gone all the same. Nothing of this reaches the caller.
-void deleteSensorRecords(tTrelConfigurationImpl& session, const _GUID& device) {
+// The device's sensor records, which its channels name. A destroy that has failed already keeps them, so that the
+// device that it leaves keeps its sensors too. What fails here does not reach the caller: the records are the device's
+// children and go with it in any case.
+void deleteSensorRecords(tTrelConfigurationImpl& session, const _GUID& device, const tStatus2& status) {
+  if (status.failed()) return;
   tStatus2 own;
   tName identifier;
   session.devices.getDeviceIdentifier(device, identifier, own);
@@ -93,7 +95,7 @@ void tDeviceConfiguration::destroyProductInstance(const _GUID& device, u32 wait,
     object.set(kPresentAttribute, 0, status);
     object.set(kDisplayNameAttribute, u"", status);
     clearLinksOfOtherAreas(device, status);
-    deleteSensorRecords(*_session, device);
+    deleteSensorRecords(*_session, device, status);
 
     // The library made the nodes of phantoms and networked devices, so it removes them, unless the class says that
     // its driver keeps them.

@@ -1,3 +1,4 @@
+#include "session/faultyStore.h"
 #include "teds/tedsFixture.h"
 
 namespace nQZTest {
@@ -147,6 +148,26 @@ TEST_F(TedsTest, DestroyingADeviceOrItsTEDSAccessoryTakesItsRecords) {
   EXPECT_FALSE(has(going));
   EXPECT_TRUE(has(kept));
   EXPECT_EQ(listOf(other, kChildren), std::vector<_GUID>{kept});
+}
+
+TEST(TedsRecords, StayWithADeviceThatADestroyFailedToTakeOut) {
+  tWriteFault fault;
+  const tSession session = openFaulty(fault);
+  const _GUID device = makeDevice(*session, kKetra16, u"Dev1");
+  tStatus2 status;
+  _GUID sensor{};
+  session->getTEDSConfiguration().addTEDSSensorInfo(kNullGUID, u"Dev1/ai0", 0, sensor, status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+
+  // The destroy fails as it clears the device's display name, well before it reaches the sensors.
+  fault.attribute = kDisplayName.id;
+  session->getDeviceConfiguration().destroyProductInstance(device, status);
+  fault.attribute = 0;
+  EXPECT_LT(status.code(), 0);
+  ASSERT_GT(fault.failures, 0U);
+  tStatus2 reading;
+  EXPECT_TRUE(storageOf(*session).tryOpen(device, reading));
+  EXPECT_TRUE(storageOf(*session).tryOpen(sensor, reading)) << "the device that is left keeps its sensor";
 }
 
 }  // namespace
