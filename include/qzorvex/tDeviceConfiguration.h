@@ -369,7 +369,8 @@ class QZ_EXPORT tDeviceConfiguration {
   // The ports whose first line lies in them ("port0" with "port0/line0"); 0 with an error.
   u32 getNumberOfPorts(const _GUID& device, tStatus2& status);
   // The device's digital configurability values: 1 and `values` when it has them, else 0 with `values` as they were
-  // and no error, also for a device that is not in the store.
+  // and no error, also for a device that is not in the store. Values that the device has but that cannot be read give 0
+  // and the store's error.
   u32 getDeviceDigitalConfigurability(const _GUID& device, std::vector<i32>& values, tStatus2& status);
   // A device that does not list its connectors has one.
   void getNumberOfDeviceConnectors(const _GUID& device, u32& count, tStatus2& status);

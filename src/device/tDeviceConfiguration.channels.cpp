@@ -160,18 +160,18 @@ u32 tDeviceConfiguration::getDeviceDigitalConfigurability(const _GUID& device, s
   IksvObjectEZPtr object = _session->currentStorage().open(device, local);
   IksvObjectEZPtr capability;
   std::vector<i32> found;
-  if (tTrelConfiguration::getCapabilityByCLSID(object, kDigitalConfigurabilityCapabilityCLSID, capability, local) !=
+  if (tTrelConfiguration::getCapabilityByCLSID(object, kDigitalConfigurabilityCapabilityCLSID, capability, local) ==
       0) {
-    getLongListAttribute(capability, kDigitalConfigurabilityAttribute, found, local);
-    if (local.ok()) {
-      values = std::move(found);
-      status = local;
-      return 1;
-    }
+    // Having no such values is an answer, not a failure.
+    status.clear();
+    return 0;
   }
-  // Having no such values is an answer, not a failure.
-  status.clear();
-  return 0;
+  // The device has them, so values that cannot be read are a failure.
+  getLongListAttribute(capability, kDigitalConfigurabilityAttribute, found, local);
+  status = local;
+  if (!local.ok()) return 0;
+  values = std::move(found);
+  return 1;
 }
 
 void tDeviceConfiguration::getNumberOfDeviceConnectors(const _GUID& device, u32& count, tStatus2& status) {
