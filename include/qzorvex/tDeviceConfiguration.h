@@ -196,8 +196,9 @@ class QZ_EXPORT tDeviceConfiguration {
   // kErrorObjectMissing unless the member says otherwise; a missing capability is no error.
 
   // The device that digitizes the device's signals: the device itself, unless it is a module whose chassis or connector
-  // block digitizes for it. A GUID of no device gives kErrorWrongKind. A module that does not digitize itself gives
-  // kErrorUnsupported: the chassis and carrier areas that know their digitizers do not answer yet.
+  // block digitizes for it. A VELD module in a slot without a digitizer, and a ZEB module whose connector block has
+  // none, get the null GUID. A GUID of no device gives kErrorWrongKind; a VELD module that sits in no chassis,
+  // kErrorNotFound; a ZEB module that no connector block holds, the store's kErrorObjectMissing.
   void getDigitizerForDevice(const _GUID& device, _GUID& digitizer, tStatus2& status);
   // The PPS tristate support as the device's PPS capability stores it, 0 without one. A GUID of no device gives
   // kErrorWrongKind.

@@ -10,6 +10,7 @@
 #include "device/deviceAttributes.h"
 #include "session/tTrelConfigurationImpl.h"
 #include "store/storeHelpers.h"
+#include "store/tSlotList.h"
 
 namespace nQZORVEX100 {
 
@@ -118,12 +119,19 @@ void tDeviceConfiguration::getDigitizerForDevice(const _GUID& device, _GUID& dig
       if (status.ok()) digitizer = found;
       return;
     }
-    // A ZEB module is digitized by what digitizes its connector block.
+    // A ZEB module is digitized by what digitizes its connector block. A block that has no digitizer holds a
+    // placeholder, which is no device, so its modules have none, as a module in a chassis without a digitizer has.
     if (isType(classID, kZEBModuleCLSID, status) != 0) {
       tZEBConfiguration& zeb = _session->zeb;
       _GUID block = kNullGUID;
       zeb.getConnectorBlockConfigGUIDFromZEBModule(device, block, status);
-      return zeb.getZEBConnectorBlockDigitizer(block, digitizer, status);
+      _GUID found = kNullGUID;
+      zeb.getZEBConnectorBlockDigitizer(block, found, status);
+      if (!status.ok()) return;
+      const bool none =
+          found == kNullGUID || tSlotList::isPlaceholder(_session->currentStorage().open(found, status), status);
+      if (status.ok()) digitizer = none ? kNullGUID : found;
+      return;
     }
     object.copyGUIDTo(digitizer, status);
   });

@@ -53,6 +53,15 @@ TEST_F(ZEB, AModuleIsDigitizedByWhatDigitizesItsConnectorBlock) {
   EXPECT_EQ(digitizer, device);
   EXPECT_EQ(status.code(), 0) << originOf(status);
 
+  // A block without a digitizer keeps a placeholder for none, which digitizes nothing.
+  zeb().setZEBConnectorBlockDigitizer(block, kNullGUID, status);
+  _GUID placeholder = kNullGUID;
+  zeb().getZEBConnectorBlockDigitizer(block, placeholder, status);
+  EXPECT_EQ(classOf(placeholder), kEmptySlotCLSID);
+  devices.getDigitizerForDevice(module, digitizer, status);
+  EXPECT_EQ(digitizer, kNullGUID);
+  EXPECT_EQ(status.code(), 0) << originOf(status);
+
   // A module that no connector block holds has no connector block to ask.
   digitizer = kNullGUID;
   EXPECT_EQ(outcomeOf(devices, &tDeviceConfiguration::getDigitizerForDevice, makeDevice(*session, kZEBAI1), digitizer),
