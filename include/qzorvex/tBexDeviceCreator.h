@@ -109,6 +109,8 @@ QZ_EXPORT void destroyPLOVParamBlock(iPLOVParamBlock* block, tStatus2& status);
 // Hands the device loader of the storage's host a block of the command (kPLOVCommandVELDChassis or
 // kPLOVCommandCarrier) for the configuration, to be handled once the storage's pending changes are committed. The
 // block goes again whether or not the storage took it; a storage that cannot take blocks gives its refusal unmapped.
+// A block that cannot be made gives the object library's code, or kErrorWrongInterface when it gives none, and
+// nothing is posted.
 void postPLOVCommand(const IksvStorageEZPtr& storage, u32 command, const _GUID& configuration, tStatus2& status);
 
 }  // namespace nQZORVEX100
