@@ -136,7 +136,8 @@ class QZ_EXPORT tTrelConfiguration {
 
   // Tokens: u32 numbers that stand for pointers, for callers that cannot hold a pointer. The session's own token is its
   // handle in the flat interface. requestToken gives 0xBAADF00D when the status holds an error; peekToken and
-  // redeemToken give null and kErrorUnknownToken for a token that is not registered; redeemToken removes it.
+  // redeemToken find every token that is registered, whoever registered it (a session's handle too), and give null and
+  // kErrorUnknownToken for one that is not; redeemToken removes it.
   static u32 requestToken(void* pointer, tStatus2& status);
   static void* peekToken(u32 token, tStatus2& status);
   static void* redeemToken(u32 token, tStatus2& status);

@@ -21,6 +21,10 @@ thread_local tLastLookup lastLookup;
 
 }  // namespace
 
+bool tSessionTokenManager::isOfKind(const tEntry& entry, const tTokenKind& kind) {
+  return entry.kind == &kind || &kind == &kAnyToken;
+}
+
 tSessionTokenManager::~tSessionTokenManager() { removals.fetch_add(1, std::memory_order_release); }
 
 tSessionTokenManager& tSessionTokenManager::instance() {
@@ -68,7 +72,7 @@ void* tSessionTokenManager::lookup(const tTokenKind& kind, u32 token, tStatus2& 
   }
   const std::scoped_lock hold(_lock);
   const auto entry = _entries.find(token);
-  if (entry == _entries.end() || entry->second.kind != &kind) {
+  if (entry == _entries.end() || !isOfKind(entry->second, kind)) {
     status.setCode(kErrorUnknownToken);
     return nullptr;
   }
@@ -81,7 +85,7 @@ void* tSessionTokenManager::release(const tTokenKind& kind, u32 token, tStatus2&
   if (status.failed()) return nullptr;
   const std::scoped_lock hold(_lock);
   const auto entry = _entries.find(token);
-  if (entry == _entries.end() || entry->second.kind != &kind) {
+  if (entry == _entries.end() || !isOfKind(entry->second, kind)) {
     status.setCode(kErrorUnknownToken);
     return nullptr;
   }

@@ -7,7 +7,8 @@
 //
 // The registry never owns, frees or looks into what it holds. Each entry remembers the kind of what it holds, so a
 // token of one kind never yields a pointer of another: a lookup of the wrong kind fails as an unknown token would, and
-// leaves the entry registered.
+// leaves the entry registered. Only a lookup of kAnyToken finds an entry of every kind: the class interface's callers
+// may hold any token that the library issued.
 #pragma once
 
 #include <map>
@@ -33,6 +34,8 @@ struct tTokenKind {
 
 // Pointers that callers of the class interface register themselves, with no kind of their own.
 inline constexpr tTokenKind kUntypedToken{"untyped"};
+// Looks up or releases an entry whatever its kind. Nothing is issued under it.
+inline constexpr tTokenKind kAnyToken{"any"};
 
 // The kind of a registered T.
 template <typename T>
@@ -76,6 +79,7 @@ class tSessionTokenManager {
     void* pointer;
   };
 
+  static bool isOfKind(const tEntry& entry, const tTokenKind& kind);
   // The token to issue next, or kNoToken when every token is taken. The caller holds the lock.
   u32 nextFreeToken();
 

@@ -183,11 +183,11 @@ u32 tTrelConfiguration::requestToken(void* pointer, tStatus2& status) {
 }
 
 void* tTrelConfiguration::peekToken(u32 token, tStatus2& status) {
-  return tSessionTokenManager::instance().lookup(kUntypedToken, token, status);
+  return tSessionTokenManager::instance().lookup(kAnyToken, token, status);
 }
 
 void* tTrelConfiguration::redeemToken(u32 token, tStatus2& status) {
-  return tSessionTokenManager::instance().release(kUntypedToken, token, status);
+  return tSessionTokenManager::instance().release(kAnyToken, token, status);
 }
 
 tTrelConfiguration* tTrelConfiguration::handleToPtr(u32 handle) {

@@ -101,11 +101,11 @@ TEST(SessionHandles, StandForTheirSessionWhileItLives) {
   EXPECT_EQ(tTrelConfiguration::handleToPtr(0xBAADF00D), nullptr);
 }
 
-TEST(SessionHandles, AreNoTokensOfTheCallers) {
+TEST(SessionHandles, AreTokensThatTheCallersFindTooButNoTokenIsAHandle) {
   const tSession session = openLocal();
   tStatus2 status;
-  EXPECT_EQ(tTrelConfiguration::peekToken(session->ptrToHandle(), status), nullptr);
-  EXPECT_EQ(status.code(), -50020);
+  EXPECT_EQ(tTrelConfiguration::peekToken(session->ptrToHandle(), status), session.get());
+  EXPECT_EQ(status.code(), 0);
 
   int parked = 0;
   status.clear();

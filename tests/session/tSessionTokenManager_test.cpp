@@ -1,5 +1,7 @@
 #include "session/tSessionTokenManager.h"
 
+#include <qzorvex/tTrelConfiguration.h>
+
 #include <thread>
 #include <vector>
 
@@ -46,6 +48,24 @@ TEST(SessionTokens, AreRedeemedOnceAndOnlyAsTheirOwnKind) {
   EXPECT_EQ(registry.release<int>(token, status), &gFirst);
   EXPECT_EQ(registry.release<int>(token, status), nullptr);
   EXPECT_EQ(status.code(), kErrorUnknownToken);
+}
+
+TEST(SessionTokens, AreFoundThroughTheClassInterfaceWhateverTheirKind) {
+  tStatus2 status;
+  const u32 typed = tSessionTokenManager::instance().issue(&gFirst, status);
+  EXPECT_EQ(tTrelConfiguration::peekToken(typed, status), &gFirst);
+  EXPECT_EQ(tSessionTokenManager::instance().lookup<int>(typed, status), &gFirst) << "a peek leaves it registered";
+  EXPECT_EQ(tTrelConfiguration::redeemToken(typed, status), &gFirst);
+  EXPECT_EQ(status.code(), 0);
+  EXPECT_EQ(tSessionTokenManager::instance().lookup<int>(typed, status), nullptr) << "a redeem removes it";
+  EXPECT_EQ(status.code(), kErrorUnknownToken);
+
+  status.clear();
+  const u32 untyped = tTrelConfiguration::requestToken(&gSecond, status);
+  EXPECT_EQ(tSessionTokenManager::instance().lookup<int>(untyped, status), nullptr) << "still only as its own kind";
+  EXPECT_EQ(status.code(), kErrorUnknownToken);
+  status.clear();
+  EXPECT_EQ(tTrelConfiguration::redeemToken(untyped, status), &gSecond);
 }
 
 TEST(SessionTokens, DoNothingAfterAnErrorAndReplaceAWarning) {
