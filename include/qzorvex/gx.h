@@ -951,7 +951,8 @@ QZ_EXPORT void gxGetChassisCommunicator(tConfigHandle session, const char* confi
 QZ_EXPORT void gxSetVELDCommMode(tConfigHandle session, const char* configuration, i32 mode, i32* status);
 QZ_EXPORT void gxGetVELDCommMode(tConfigHandle session, const char* configuration, i32* mode, i32* status);
 
-/* 1 for a chassis, or a chassis model by name, based on PXI; 1 for an offline chassis. */
+/* Whether a chassis, or a chassis model by name, is based on PXI: the value that its product or model stores, non-zero
+ * for PXI; 0 with an error. */
 QZ_EXPORT void gxIsPXIChassis(tConfigHandle session, const char* configuration, u32* isPXI, i32* status);
 QZ_EXPORT void gxIsPXIChassisProduct(tConfigHandle session, const char* modelName, u32* isPXI, i32* status);
 QZ_EXPORT void gxIsOfflineVELDChassis(tConfigHandle session, const char* configuration, u32* result, i32* status);

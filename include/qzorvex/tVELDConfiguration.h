@@ -78,7 +78,8 @@ class QZ_EXPORT tVELDConfiguration {
   void getChassisID(const _GUID& configuration, tName& chassisID, tStatus2& status);
   // The product display name of the chassis model.
   void getVELDChassisTypeName(const _GUID& configuration, tName& typeName, tStatus2& status);
-  // 1 for a chassis of a PXI-based model, by configuration or by model name; 0 on any failure.
+  // Whether the chassis is of a PXI-based model, by configuration or by model name: the value that the chassis product
+  // or the model stores, non-zero for PXI; 0 on any failure.
   u32 isPXIChassis(const _GUID& configuration, tStatus2& status);
   u32 isPXIChassis(const std::u16string& modelName, tStatus2& status);
   // Appends the DAQ devices that can control a chassis, on the device or on one of its connectors.

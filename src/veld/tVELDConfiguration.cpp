@@ -198,7 +198,7 @@ u32 tVELDConfiguration::isPXIChassis(const _GUID& configuration, tStatus2& statu
     const IksvObjectEZPtr product = chassis.get(kChassisAttribute, status);
     if (status.ok() && !product) kUnit.replace(status, kErrorNotFound);
     const u32 pxi = product.get(kPXIChassisAttribute, status);
-    return status.ok() && pxi != 0 ? 1U : 0U;
+    return status.ok() ? pxi : 0U;
   });
 }
 
@@ -211,7 +211,7 @@ u32 tVELDConfiguration::isPXIChassis(const std::u16string& modelName, tStatus2& 
     const IksvObjectEZPtr model = _session->currentStorage().openClass(classID, opening);
     if (!opening.ok() || !model) return 0U;
     const u32 pxi = model.get(kPXIChassisAttribute, status);
-    return status.ok() && pxi != 0 ? 1U : 0U;
+    return status.ok() ? pxi : 0U;
   });
 }
 

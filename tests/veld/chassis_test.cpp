@@ -38,6 +38,8 @@ TEST_F(VELD, MakesAChassisWithAPlaceholderInEachSlot) {
   EXPECT_EQ(veld().isOfflineVELDChassis(second, status), 1U);
   EXPECT_EQ(veld().isOfflineVELDChassis(first, status), 0U);
   EXPECT_EQ(veld().isPXIChassis(second, status), 1U);
+  storage().open(product, status).set(kPXIChassis, 2U, status);
+  EXPECT_EQ(veld().isPXIChassis(second, status), 2U) << "as stored";
   EXPECT_EQ(status.code(), 0) << originOf(status);
 
   std::vector<_GUID> saved;

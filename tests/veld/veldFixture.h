@@ -24,6 +24,7 @@ inline constexpr nQZPlatform::tListAttribute kCabledDevices{0xEEC00025};
 inline constexpr nQZPlatform::tAttribute<std::vector<i32>> kModes{0xE2C02028};
 inline constexpr nQZPlatform::tAttribute<std::vector<u32>> kDaisyChain{0xE2C04026};
 inline constexpr nQZPlatform::tAttribute<std::vector<i32>> kOffsets{0xE2C02029};
+inline constexpr nQZPlatform::tAttribute<u32> kPXIChassis{0x58C00047};
 
 class VELD : public testing::Test {
  protected:
