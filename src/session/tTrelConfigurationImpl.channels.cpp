@@ -1,5 +1,5 @@
 // The physical channels of devices, from the device's channel objects or from the plug-in that its class names. Kept
-// per device under the per-process mutex, which also guards the other caches of the process.
+// per storage and device under the per-process mutex, which also guards the other caches of the process.
 #include <qzorvex/tStatDevCapHierarchyTable.h>
 
 #include <mutex>
@@ -17,9 +17,12 @@ namespace {
 
 constexpr tErrorUnit kUnit{"tTrelConfigurationImpl"};
 
-// Per device, for the life of the process: a device's channels come with its class and do not change.
-std::unordered_map<_GUID, std::vector<tPhysicalChannelInfo>>& physicalChannelCache() {
-  static const tImmortal<std::unordered_map<_GUID, std::vector<tPhysicalChannelInfo>>> cache(100);
+using tChannelsByDevice = std::unordered_map<_GUID, std::vector<tPhysicalChannelInfo>>;
+
+// Per storage, by its URL, and per device, for the life of the process: a device's channels come with its class and do
+// not change. A copied configuration holds devices of the same GUIDs, whose channels are its own.
+std::unordered_map<std::u16string, tChannelsByDevice>& physicalChannelCache() {
+  static const tImmortal<std::unordered_map<std::u16string, tChannelsByDevice>> cache;
   return *cache;
 }
 
@@ -28,9 +31,11 @@ std::unordered_map<_GUID, std::vector<tPhysicalChannelInfo>>& physicalChannelCac
 void tTrelConfigurationImpl::getPhysicalChannels(const _GUID& device, std::vector<tPhysicalChannelInfo>& channels,
                                                  tStatus2& status) {
   kUnit.guarded(status, 694, [&] {
+    const std::u16string storage = currentStorage().url(status);
+    if (!status.ok()) return;
     const std::lock_guard hold(perProcessMutex().mutex());
     std::vector<tPhysicalChannelInfo> computed;
-    if (const std::vector<tPhysicalChannelInfo>* kept = keptPhysicalChannels(device, computed, status)) {
+    if (const std::vector<tPhysicalChannelInfo>* kept = keptPhysicalChannels(storage, device, computed, status)) {
       channels.insert(channels.end(), kept->begin(), kept->end());
     } else {
       channels.insert(channels.end(), computed.begin(), computed.end());
@@ -42,6 +47,8 @@ void tTrelConfigurationImpl::getPhysicalChannelsOfDevices(const std::vector<_GUI
                                                           std::vector<tPhysicalChannelInfo>& channels,
                                                           tStatus2& status) {
   kUnit.guarded(status, 694, [&] {
+    const std::u16string storage = currentStorage().url(status);
+    if (!status.ok()) return;
     const std::lock_guard hold(perProcessMutex().mutex());
     // The kept lists are gathered first, so that the answer is sized once: growing it step by step would copy every
     // record several times, and at thousands of channels those copies, not the records, would set the cost.
@@ -51,7 +58,7 @@ void tTrelConfigurationImpl::getPhysicalChannelsOfDevices(const std::vector<_GUI
     for (const _GUID& device : ofDevices) {
       tStatus2 own = status;
       std::vector<tPhysicalChannelInfo> computed;
-      const std::vector<tPhysicalChannelInfo>* kept = keptPhysicalChannels(device, computed, own);
+      const std::vector<tPhysicalChannelInfo>* kept = keptPhysicalChannels(storage, device, computed, own);
       if (kept == nullptr) continue;
       lists.push_back(kept);
       total += kept->size();
@@ -62,10 +69,10 @@ void tTrelConfigurationImpl::getPhysicalChannelsOfDevices(const std::vector<_GUI
 }
 
 const std::vector<tPhysicalChannelInfo>* tTrelConfigurationImpl::keptPhysicalChannels(
-    const _GUID& device, std::vector<tPhysicalChannelInfo>& computed, tStatus2& status) {
+    const std::u16string& storage, const _GUID& device, std::vector<tPhysicalChannelInfo>& computed, tStatus2& status) {
   return guardedOr<const std::vector<tPhysicalChannelInfo>*>(
       nullptr, status, [&]() -> const std::vector<tPhysicalChannelInfo>* {
-        auto& cache = physicalChannelCache();
+        tChannelsByDevice& cache = physicalChannelCache()[storage];
         if (const auto cached = cache.find(device); cached != cache.end()) return &cached->second;
 
         const IksvObjectEZPtr object = currentStorage().open(device, status);

@@ -202,9 +202,9 @@ class tTrelConfigurationImpl {
   // left. A list that leads back to a name that it came from gives kErrorInconsistent.
   void expandComponentNames(std::vector<tName>& names, const std::vector<tPhysicalChannelInfo>& channels,
                             tStatus2& status);
-  // With the per-process mutex held: the device's kept channel list, computed and kept on first use. Null when it
-  // cannot be computed; `computed` then holds what was read before the failure.
-  const std::vector<tPhysicalChannelInfo>* keptPhysicalChannels(const _GUID& device,
+  // With the per-process mutex held: the kept channel list of the device in the storage of that URL, computed and
+  // kept on first use. Null when it cannot be computed; `computed` then holds what was read before the failure.
+  const std::vector<tPhysicalChannelInfo>* keptPhysicalChannels(const std::u16string& storage, const _GUID& device,
                                                                 std::vector<tPhysicalChannelInfo>& computed,
                                                                 tStatus2& status);
   // The common expert of several channels, each of which must be a bus channel.

@@ -81,6 +81,29 @@ TEST(CapabilityAccess, AsksForTheChannelsOfAllDevicesAgainWithoutReadingAnyAndEa
   EXPECT_EQ(status.code(), 0);
 }
 
+TEST(CapabilityAccess, KeepsTheChannelsOfADeviceApartFromThoseOfItsCopyInACopiedConfiguration) {
+  _GUID device{};
+  {
+    const tSession original = openOffline("original.db");
+    device = makeDevice(*original, kKetra16, u"Dev1");
+    tStatus2 status;
+    original->saveConfiguration(status);
+    ASSERT_EQ(status.code(), 0) << originOf(status);
+  }
+  std::filesystem::copy_file(scratchDirectory() / "original.db", scratchDirectory() / "copy.db");
+  const tSession original = openOffline("original.db");
+  const tSession copy = openOffline("copy.db");
+  tStatus2 status;
+  storageOf(*copy).open(device, status);
+  ASSERT_EQ(status.code(), 0) << "the copy holds the same device " << originOf(status);
+
+  ASSERT_EQ(namesOf(channelsOf(*original, device)).front(), u"ai0");
+  channelObject(*copy, device, u"ai0").set(kChannelName, u"renamed", status);
+  ASSERT_EQ(status.code(), 0) << originOf(status);
+  EXPECT_EQ(namesOf(channelsOf(*copy, device)).front(), u"renamed") << "the copy's own channels";
+  EXPECT_EQ(namesOf(channelsOf(*original, device)).front(), u"ai0");
+}
+
 std::vector<std::u16string> counterNames(const std::vector<tCounterCapabilitiesInfo>& counters) {
   std::vector<std::u16string> names;
   for (const auto& counter : counters) names.push_back(counter.name);
