@@ -145,15 +145,29 @@ void configure(CURL* easy, const tSetup& setup) {
   }
 }
 
-// Where a request that failed stopped: a reply had begun, or the connection was made (for HTTPS, its handshake too),
-// or neither.
-tHttpStage stageOf(CURL* easy, bool secure) {
+// Whether the transfer failed in the TLS handshake, which comes only after the connection was made.
+bool failedInHandshake(CURLcode result) {
+  switch (result) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_ISSUER_ERROR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Where a request that failed stopped: a reply had begun, or the connection was made, or neither. The handshake of
+// HTTPS belongs to sending, as it does on the other platform, so that a certificate that is refused is a failure to
+// send.
+tHttpStage stageOf(CURL* easy, CURLcode result) {
   long code = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
   long connectedAt = 0;
-  curl_easy_getinfo(easy, CURLINFO_APPCONNECT_TIME_T, &connectedAt);
-  if (connectedAt == 0 && !secure) curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectedAt);
-  return code != 0 ? tHttpStage::kReceive : connectedAt != 0 ? tHttpStage::kSend : tHttpStage::kConnect;
+  curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectedAt);
+  if (code != 0) return tHttpStage::kReceive;
+  return connectedAt != 0 || failedInHandshake(result) ? tHttpStage::kSend : tHttpStage::kConnect;
 }
 
 }  // namespace
@@ -241,15 +255,17 @@ u32 tHttpSession::perform(const tHttpRequest& request, std::string& reply, tHttp
       curl_multi_poll(_state->multi, nullptr, 0, 100, nullptr);
     }
     if (error == 0 && timedOut) error = kHttpErrorTimeout;
+    CURLcode result = CURLE_OK;
     if (error == 0) {
       int left = 0;
       while (const CURLMsg* done = curl_multi_info_read(_state->multi, &left)) {
         if (done->msg != CURLMSG_DONE || done->easy_handle != easy) continue;
-        error = transfer.tooLarge ? kHttpErrorReplyTooLarge : errorOf(done->data.result, message);
+        result = done->data.result;
+        error = transfer.tooLarge ? kHttpErrorReplyTooLarge : errorOf(result, message);
       }
     }
     if (error != 0) {
-      stage = stageOf(easy, request.secure);
+      stage = stageOf(easy, result);
       if (error == kHttpErrorReplyTooLarge) reply.clear();
     }
     long statusCode = 0;

@@ -116,7 +116,7 @@ bool localIPv4Addresses(std::vector<tInterfaceAddress>& addresses, u32& error) n
   try {
     for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
       if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
-      if ((entry->ifa_flags & IFF_UP) == 0 || (entry->ifa_flags & IFF_LOOPBACK) != 0) continue;
+      if ((entry->ifa_flags & IFF_UP) == 0) continue;
       tInterfaceAddress address;
       address.address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr;
       if (entry->ifa_netmask != nullptr) {

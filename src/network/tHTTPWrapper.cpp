@@ -1,5 +1,7 @@
 #include "network/tHTTPWrapper.h"
 
+#include <algorithm>
+
 namespace nQZORVEX100 {
 namespace {
 
@@ -26,7 +28,7 @@ constexpr tHTTPErrorRow kWebServiceRows[] = {
 }  // namespace
 
 const tHTTPErrorMap kQueryErrorMap{
-    kQueryRows, "tBravlHTTPWrapper", kErrorConnectionRefused, 192, kErrorSendFailed, 104, kErrorReceiveFailed, 223};
+    kQueryRows, "tWinHTTPWrapper", kErrorConnectionRefused, 192, kErrorSendFailed, 104, kErrorReceiveFailed, 223};
 const tHTTPErrorMap kWebServiceErrorMap{
     kWebServiceRows, "tHTTPWrapper", kErrorConnectionRefused, 295, kErrorSendFailed, 147, kErrorReceiveFailed, 326};
 
@@ -36,17 +38,20 @@ void tHTTPWrapper::request(const tHttpRequest& request, std::string& reply, tSta
   const u32 error = _session.perform(request, reply, stage);
   _lastError = error;
   if (error == 0) return;
-  for (const auto& row : _map->rows) {
-    if (row.error == error) return status.setCode(row.code, "qzorvexu", _map->file, __LINE__);
+  // The failure names the line of the stage where it arose, whether the table knows its number or not.
+  i32 code = _map->receiveCode;
+  u32 line = _map->receiveLine;
+  if (stage == tHttpStage::kConnect) {
+    code = _map->connectCode;
+    line = _map->connectLine;
+  } else if (stage == tHttpStage::kSend) {
+    code = _map->sendCode;
+    line = sendLine != 0 ? sendLine : _map->sendLine;
   }
-  switch (stage) {
-    case tHttpStage::kConnect:
-      return status.setCode(_map->connectCode, "qzorvexu", _map->file, _map->connectLine);
-    case tHttpStage::kSend:
-      return status.setCode(_map->sendCode, "qzorvexu", _map->file, sendLine != 0 ? sendLine : _map->sendLine);
-    case tHttpStage::kReceive:
-      return status.setCode(_map->receiveCode, "qzorvexu", _map->file, _map->receiveLine);
-  }
+  const auto row =
+      std::find_if(_map->rows.begin(), _map->rows.end(), [&](const auto& held) { return held.error == error; });
+  if (row != _map->rows.end()) code = row->code;
+  status.setCode(code, "qzorvexu", _map->file, line);
 }
 
 }  // namespace nQZORVEX100

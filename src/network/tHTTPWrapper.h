@@ -1,5 +1,6 @@
 // One HTTP session of an operation, with the way its failures become statuses. A request's failure is looked up in
-// the wrapper's table of error numbers; a number that the table lacks gives the code of the stage where it arose.
+// the wrapper's table of error numbers; a number that the table lacks gives the code of the stage where it arose. Both
+// name the line of that stage.
 // One thread uses a wrapper; any thread may close it, which makes a running request fail soon.
 #pragma once
 

@@ -34,14 +34,24 @@ IksvObjectEZPtr openSettings(tTrelConfigurationImpl& session, const _GUID& devic
   return status.ok() ? found.front() : IksvObjectEZPtr{};
 }
 
-// A failure is described by the setting it concerns.
+// A failure is described by the setting it concerns, and keeps the code and origin that it arose with.
 void describeFailure(tStatus2& status, u32 property) {
   if (!status.failed() || status.description() != nullptr) return;
   tStatus2 local;
   tStatus2Description description(local);
   description.addReportItem(kItemPropertyID, tU32Reportable(property, local), local);
-  if (local.ok())
-    status._allocateImplementationObject(status.code(), "qzorvexu", "tNetworkConfiguration", __LINE__, &description);
+  if (local.ok()) {
+    status._allocateImplementationObject(status.code(), status.component(), status.file(), status.line(), &description);
+  }
+}
+
+// Runs a step on one setting of the device, whose failure names that setting. An error that came in is not the step's:
+// it stays as it came.
+template <typename Step>
+void onSetting(u32 property, tStatus2& status, Step&& step) {
+  if (status.failed()) return;
+  guarded(status, step);
+  describeFailure(status, property);
 }
 
 // Who a product error is about: the host name, else an address that is one.
@@ -69,20 +79,18 @@ u32 isPhantom(tTrelConfigurationImpl& session, const _GUID& device, tStatus2& st
 
 void readText(tTrelConfigurationImpl& session, const _GUID& device, tTextAttribute attribute, u32 property,
               std::u16string& text, tStatus2& status) {
-  guarded(status, [&] {
+  onSetting(property, status, [&] {
     getStringAttribute(openSettings(session, device, kTCPIPSettingsCapabilityCLSID, status), attribute, text, status);
   });
-  describeFailure(status, property);
 }
 
 void writeText(tTrelConfigurationImpl& session, const _GUID& device, tTextAttribute attribute, u32 property,
                const std::u16string& text, tStatus2& status) {
-  guarded(status, [&] {
+  onSetting(property, status, [&] {
     const IksvObjectEZPtr settings = openSettings(session, device, kTCPIPSettingsCapabilityCLSID, status);
     const bool noAddress = text.empty() || isPhantom(session, device, status) != 0;
     settings.set(attribute, noAddress ? std::u16string(kNoAddress) : text, status);
   });
-  describeFailure(status, property);
 }
 
 }  // namespace
@@ -108,9 +116,10 @@ tIPPreference tNetworkConfiguration::getIPPreference(const _GUID& device, tStatu
 }
 
 u32 tNetworkConfiguration::getSleeveSerial(const _GUID& device, tStatus2& status) {
-  const u32 serial =
-      openSettings(*_session, device, kSleeveCapabilityCLSID, status).get(kSleeveSerialAttribute, status);
-  describeFailure(status, kSleeveSerialProperty);
+  u32 serial = 0;
+  onSetting(kSleeveSerialProperty, status, [&] {
+    serial = openSettings(*_session, device, kSleeveCapabilityCLSID, status).get(kSleeveSerialAttribute, status);
+  });
   return status.ok() ? serial : 0;
 }
 
@@ -142,8 +151,9 @@ void tNetworkConfiguration::setIPPreference(const _GUID& device, tIPPreference p
 }
 
 void tNetworkConfiguration::setSleeveSerial(const _GUID& device, u32 serial, tStatus2& status) {
-  openSettings(*_session, device, kSleeveCapabilityCLSID, status).set(kSleeveSerialAttribute, serial, status);
-  describeFailure(status, kSleeveSerialProperty);
+  onSetting(kSleeveSerialProperty, status, [&] {
+    openSettings(*_session, device, kSleeveCapabilityCLSID, status).set(kSleeveSerialAttribute, serial, status);
+  });
 }
 
 void tNetworkConfiguration::setModuleSerial(const _GUID& device, u32 serial, tStatus2& status) {
@@ -181,8 +191,10 @@ _GUID tNetworkConfiguration::createNetworkedDevice(u32 productNumber, const tNam
     }
     const tIPPreference preference = ethernetIP.empty() ? kIPPreferenceWireless : kIPPreferenceEthernet;
     devices.createInstanceOfProduct(classID, device, status);
+    // Only the identifier's own failure gives way to a default name: the creation's stays.
+    if (status.failed()) return;
     devices.setDeviceIdentifier(device, identifier, status);
-    if (status.failed() && device != kNullGUID) {
+    if (status.failed()) {
       // A taken or invalid identifier gives way to the first free default name.
       tStatus2 second;
       tName name;

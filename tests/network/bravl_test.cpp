@@ -1,4 +1,9 @@
-// Reading the system-query service's reply.
+// Reading the system-query service's reply, and what its requests' failures say.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "network/nLightBravl.h"
 #include "support/testing.h"
 
@@ -106,6 +111,53 @@ TEST(BravlReply, ReadsNumbersAsTheCLibraryDoes) {
   } cases[] = {{u"0x1A2B", 16, 0x1A2B},          {u" 12z", 10, 12}, {u"-1", 10, 0xFFFFFFFF},
                {u"99999999999", 10, 0xFFFFFFFF}, {u"", 10, 0},      {u"ff", 16, 255}};
   for (const auto& c : cases) EXPECT_EQ(nLightBravl::readUnsigned(c.text, c.radix), c.value) << printable(c.text);
+}
+
+// A TCP port of loopback that listens and never answers: the system completes the connections, nobody reads them.
+class tSilentPort {
+ public:
+  tSilentPort() : _socket(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    EXPECT_EQ(bind(_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(_socket, 4), 0);
+    EXPECT_EQ(getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    _port = ntohs(address.sin_port);
+  }
+  ~tSilentPort() { close(_socket); }
+  tSilentPort(const tSilentPort&) = delete;
+  tSilentPort& operator=(const tSilentPort&) = delete;
+  u16 port() const { return _port; }
+
+ private:
+  int _socket;
+  u16 _port = 0;
+};
+
+TEST(BravlQuery, AFailureNamesTheWrapperAndTheLineOfTheStageWhereItArose) {
+  // Nobody serves the query on this computer: the refusal is mapped, and named where the connection is made.
+  tPropertyBag device;
+  std::vector<tPropertyBag> interfaces;
+  tStatus2 refused;
+  EXPECT_EQ(bravlHelpers::queryHostByNameWithTimeout(u"127.0.0.1", 1000, device, interfaces, refused), u"");
+  EXPECT_EQ(originOf(refused), "-201253 tWinHTTPWrapper:192");
+  EXPECT_EQ(refused.component(), "qzorvexu");
+
+  // A server that takes the request and never answers: the time-out is mapped, and named where the request is sent.
+  const tSilentPort silent;
+  tHTTPWrapper wrapper(kQueryErrorMap);
+  wrapper.setTimeouts(200, 200, 200);
+  nQZPlatform::tHttpRequest request;
+  request.method = "POST";
+  request.host = "127.0.0.1";
+  request.port = silent.port();
+  request.body = "x";
+  std::string reply;
+  tStatus2 status;
+  wrapper.request(request, reply, status);
+  EXPECT_EQ(originOf(status), "-201250 tWinHTTPWrapper:104");
 }
 
 }  // namespace

@@ -52,6 +52,20 @@ TEST(UDPDiscovery, FindsEveryDeviceOnTheBridgeByBroadcast) {
   EXPECT_EQ(hosts, (std::set<std::string>{"lumio-4097", "lumio-4098"}));
 }
 
+TEST(UDPDiscovery, FindsADeviceOnThisComputer) {
+  const tTestDevice local(device("127.0.0.1", 0x7F01));
+  auto session = openLocal();
+  auto& network = session->getNetworkConfiguration();
+  tStatus2 status;
+  const tAsyncOpToken token = network.discoverDevice("", 1.0, 0, status);
+  const auto records = collect(network, token);
+  network.destroyAsyncOp(token, status);
+  EXPECT_EQ(status.code(), 0);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(deviceItem(*records.front(), "kAttributeIDDevTCPIPEthernetIP"), "127.0.0.1");
+  EXPECT_EQ(deviceItem(*records.front(), "kAttributeIDDevDevSerialNum"), std::to_string(0x7F01));
+}
+
 TEST(UDPDiscovery, AsksANamedHostAndGivesTheRawReply) {
   auto settings = device("10.77.0.4", 0x2A);
   settings["wireless"] = text("10.77.1.4");

@@ -72,11 +72,15 @@ std::string text(std::string_view value) {
 }
 
 tTestDevice::tTestDevice(std::map<std::string, std::string> settings, bool https, bool waitUntilReadyNow) {
-  ensureBridge();
   _address = settings.at("address");
   _address = _address.substr(1, _address.size() - 2);
-  _link = "qzv" + std::to_string(nextLink());
-  _log = scratchDirectory() / (_link + ".log");
+  const bool onThisComputer = _address.starts_with("127.");
+  const int number = nextLink();
+  if (!onThisComputer) {
+    ensureBridge();
+    _link = "qzv" + std::to_string(number);
+  }
+  _log = scratchDirectory() / ("qzv" + std::to_string(number) + ".log");
   settings["log"] = text(_log.string());
   std::vector<std::string> owned{_address};
   if (settings.contains("wireless")) {
@@ -99,20 +103,25 @@ tTestDevice::tTestDevice(std::map<std::string, std::string> settings, bool https
   for (const auto& [key, value] : settings) json += (json.size() > 1 ? "," : "") + text(key) + ":" + value;
   json += "}";
 
-  _process = std::make_unique<tProcess>(tArguments{"/bin/sh", (kDeviceDirectory / "netns-device.sh").string(),
-                                                   std::to_string(getpid()), _link, addresses, json});
+  if (onThisComputer) {
+    _process =
+        std::make_unique<tProcess>(tArguments{"/usr/bin/python3", (kDeviceDirectory / "qzdevice.py").string(), json});
+  } else {
+    _process = std::make_unique<tProcess>(tArguments{"/bin/sh", (kDeviceDirectory / "netns-device.sh").string(),
+                                                     std::to_string(getpid()), _link, addresses, json});
+  }
   if (waitUntilReadyNow) waitUntilReady();
 }
 
 void tTestDevice::waitUntilReady() {
   const auto ready = _process->readLine();
   EXPECT_EQ(ready.value_or("(ended)"), "ready");
-  run("ip link set " + _link + " master qzbr0 && ip link set " + _link + " up");
+  if (!_link.empty()) run("ip link set " + _link + " master qzbr0 && ip link set " + _link + " up");
 }
 
 tTestDevice::~tTestDevice() {
   _process.reset();
-  std::system(("ip link del " + _link + " 2>/dev/null").c_str());
+  if (!_link.empty()) std::system(("ip link del " + _link + " 2>/dev/null").c_str());
 }
 
 std::vector<std::string> tTestDevice::log() const {

@@ -23,8 +23,9 @@ class tTestDevice {
  public:
   // `settings` are the device's own (see device/qzdevice.py); "address" is its Ethernet address, and a "wireless"
   // address is put on the same link. With https, it serves its web service with a certificate for its address, signed
-  // by the authority of authorityFile(), or for the address of a setting "certified" where there is one. Fails the
-  // test when it does not come up.
+  // by the authority of authorityFile(), or for the address of a setting "certified" where there is one. A device
+  // whose address is a loopback one runs in the test's own namespace instead, as a device on this computer does.
+  // Fails the test when it does not come up.
   tTestDevice(std::map<std::string, std::string> settings, bool https = false, bool waitUntilReady = true);
   ~tTestDevice();
   tTestDevice(const tTestDevice&) = delete;

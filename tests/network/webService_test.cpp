@@ -232,10 +232,10 @@ TEST_F(WebService, ARefusalWithoutTheDevicesCodeIsAFailure) {
             kErrorReceiveFailed);
 }
 
-// A request to a device whose certificate is for `certified`, with `authority` trusted, fails with `code` before any
+// A request to a device whose certificate is for `certified`, with `authority` trusted, fails with `origin` before any
 // body goes out. The trusted authority is read once a process, so each test makes one such request.
 void expectRefusedBeforeAnyBody(const std::filesystem::path& authority, const char* address, const char* certified,
-                                i32 code) {
+                                const std::string& origin) {
   trustDeviceAuthority(authority);
   auto settings = webDevice(address);
   settings["certified"] = text(certified);
@@ -244,17 +244,18 @@ void expectRefusedBeforeAnyBody(const std::filesystem::path& authority, const ch
   auto& network = session->getNetworkConfiguration();
   const _GUID device = addDevice(*session, address);
   tStatus2 status;
-  EXPECT_EQ(finishRequest(network, network.lockNetworkedDevice(device, "secret", status)).code(), code);
+  EXPECT_EQ(originOf(finishRequest(network, network.lockNetworkedDevice(device, "secret", status))), origin);
   for (const auto& line : target.log()) EXPECT_THAT(line, testing::Not(testing::HasSubstr("secret")));
 }
 
+// Both fail where a lock is sent, since the handshake is part of sending.
 TEST(WebServiceTrust, AnUntrustedCertificateFailsBeforeAnyBodyIsSent) {
-  expectRefusedBeforeAnyBody(tTestDevice::otherAuthorityFile(), "10.77.0.27", "10.77.0.27", kErrorUntrustedAuthority);
+  expectRefusedBeforeAnyBody(tTestDevice::otherAuthorityFile(), "10.77.0.27", "10.77.0.27", "-50265 tHTTPWrapper:147");
 }
 
 TEST(WebServiceTrust, ACertificateForAnotherAddressFailsBeforeAnyBodyIsSent) {
-  // A name that does not match has no code of its own: the request fails where it connects.
-  expectRefusedBeforeAnyBody(tTestDevice::authorityFile(), "10.77.0.28", "10.77.0.99", kErrorConnectionRefused);
+  // A name that does not match has no code of its own in the table.
+  expectRefusedBeforeAnyBody(tTestDevice::authorityFile(), "10.77.0.28", "10.77.0.99", "-50802 tHTTPWrapper:147");
 }
 
 }  // namespace

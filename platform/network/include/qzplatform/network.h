@@ -63,8 +63,8 @@ struct tInterfaceAddress {
   u32 mask = 0;
 };
 
-// The IPv4 addresses of the interfaces that are up, loopback left out. False with the error number when the system
-// cannot list them.
+// The IPv4 addresses of the interfaces that are up, loopback included, so that a device on this computer is reached
+// too. False with the error number when the system cannot list them.
 QZ_EXPORT bool localIPv4Addresses(std::vector<tInterfaceAddress>& addresses, u32& error) noexcept;
 
 // The first IPv4 address (network order) of the name for a TCP service on that port; a dotted address gives itself
