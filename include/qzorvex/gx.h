@@ -22,7 +22,9 @@
  * - Lists of GUIDs are their texts joined by '|', with no '|' after the last; the empty list is the empty text.
  * - Results of unknown size come from a pair: gxFooStringLength (or ...ArrayLength, ...Length) writes the size of the
  *   buffer that gxFoo needs, in bytes with the NUL for text, in values for an array. For a GUID list it counts 40 bytes
- *   for each GUID and 1, more than the 37 that each takes. gxFoo computes the result again. Should it have grown
+ *   for each GUID and 1, more than the 37 that each takes; the lists of ZEB connector blocks, KVOR compact chassis and
+ *   VELD chassis, the TEDS controller and digitizer device lists and the lists of channel and task items count 39
+ *   bytes for each GUID and 1 instead, as their sections say. gxFoo computes the result again. Should it have grown
  *   beyond the size that the length function gave this thread for the same handle and arguments, gxFoo gives
  *   kErrorBufferTooSmall (-223806) and writes the empty result, or nothing where that size was 0.
  * - Failures that a function names are its own; any function may also give kErrorOutOfMemory (-50352), the text
@@ -165,8 +167,8 @@ QZ_EXPORT void gxGetDevices(tConfigHandle session, u32 filter, char* list, i32* 
 /* A resource of the device's node in this computer's device tree, as i32 values, in two calls: the first writes their
  * number into `count`, the second copies them into `values`, which may be null when there are none. Kinds 0 and 8 give
  * two ranges as the first and last address of each, 1 to 5, 9 and 10 one number each, 6 the interrupt lines, 7 the
- * place in a chassis. Both give 1 when the resource was read, else 0. A session whose target is another computer, or
- * that has no target, gives kErrorUnsupported (-50150). */
+ * place in a chassis. Both give 1 when the resource was read, else 0. A session whose target is another computer asks
+ * that computer; one that has no target gives kErrorUnsupported (-50150). */
 QZ_EXPORT u32 gxGetDeviceResourcesLength(tConfigHandle session, const char* device, u32 kind, u32* count, i32* status);
 QZ_EXPORT u32 gxGetDeviceResources(tConfigHandle session, const char* device, u32 kind, i32* values, i32* status);
 
@@ -191,17 +193,17 @@ QZ_EXPORT void gxGetDevicesSupportingSimulation(tConfigHandle session, char* lis
 QZ_EXPORT void gxGetDeviceClassGuidFromProductDisplayNameForSimulation(tConfigHandle session, const char* name,
                                                                        char* classGuid, i32* status);
 
-/* Simulates a device of the class on the session's target and gives its device-tree handle. When it returns, the
- * device is in the session's configuration under the next free identifier ("Dev1", "Dev2", ...), and saved; a remote
- * target is not waited for. `chassis` and `slot` are the number of the chassis and the slot of a device that sits in
- * one, and are kept for the classes that sit in chassis. An offline session whose computing device is none has no
- * target: kErrorUnsupported (-50150). */
+/* Simulates a device of the class on the session's target and gives its device-tree handle, a handle of that target's
+ * tree. When it returns, the device is in the session's configuration under the next free identifier ("Dev1", "Dev2",
+ * ...), and saved; on another host, that host's device loader has made it there. `chassis` and `slot` are the number of
+ * the chassis and the slot of a device that sits in one, and are kept for the classes that sit in chassis. An offline
+ * session whose computing device is none has no target: kErrorUnsupported (-50150). */
 QZ_EXPORT void gxCreateSimulatedDevice(tConfigHandle session, const char* classGuid, i32 chassis, i32 slot, u32* handle,
                                        i32* status);
 /* The simulated device of a device-tree handle; the null GUID for a handle that names no simulated device. */
 QZ_EXPORT void gxGetDeviceGuidFromDeviceHandle(tConfigHandle session, u32 handle, char* device, i32* status);
-/* Destroys the simulated device and removes its node on the session's target. Without a target only the configuration
- * changes. */
+/* Destroys the simulated device and removes its node on the session's target; another host saves the change itself.
+ * Without a target only the configuration changes. */
 QZ_EXPORT void gxDeleteSimulatedDevice(tConfigHandle session, const char* device, i32* status);
 
 /* ---- Accessories ----
