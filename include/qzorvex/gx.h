@@ -307,7 +307,8 @@ QZ_EXPORT void gxGetProductCLSIDFromProductNumber(tConfigHandle session, u32 pro
 
 /* A new bus of the database, without an ID, as GUID text. The configuration's bus comes with its first device. */
 QZ_EXPORT void gxCreateLYNTBus(tConfigHandle session, char* bus, i32* status);
-/* The buses of the database as a GUID list: 40 bytes for each and 1, then the list. */
+/* The buses of the database as a GUID list: 40 bytes for each and 1, then the list. With an error in the status on
+ * entry neither writes its output; a failure of the database gives the length 1, and the getter writes no list. */
 QZ_EXPORT void gxGetConfiguredLYNTBusesStringLength(tConfigHandle session, u32* length, i32* status);
 QZ_EXPORT void gxGetConfiguredLYNTBuses(tConfigHandle session, char* list, i32* status);
 /* The database's ID of the bus. A bus without one gives the length 0 and the empty text. */
@@ -706,8 +707,8 @@ QZ_EXPORT void gxGetScaleName(tConfigHandle session, const char* scale, char* te
 /* ---- Sensor carriers and sensors with data sheets (TEDS) ----
  * A sensor carrier is named by the GUID text of its configuration, a sensor record by its own, a device by its name,
  * and a physical channel by its text: the device, a slash and the channel ("Dev1/ai0"). Lengths of GUID lists count
- * 40 bytes for each GUID and 1, those of the device lists 39. A configuration that cannot be found gives
- * kErrorNotFound (-223807), which replaces a warning that was in the status. */
+ * 40 bytes for each GUID and 1, those of the controller and digitizer device lists 39. A configuration that cannot be
+ * found gives kErrorNotFound (-223807), which replaces a warning that was in the status. */
 
 /* The carrier models that have a product number, and the configurations of the carriers, in order of creation. */
 QZ_EXPORT void gxGetTEDSCarrierTypesStringLength(tConfigHandle session, u32* length, i32* status);
@@ -959,7 +960,7 @@ QZ_EXPORT void gxIsPXIChassisProduct(tConfigHandle session, const char* modelNam
 QZ_EXPORT void gxIsOfflineVELDChassis(tConfigHandle session, const char* configuration, u32* result, i32* status);
 
 /* A chassis and its product, module or ID. None leaves the null GUID's text, and no code; by ID none gives
- * kErrorUnknownDevice (-200220), several the first and kErrorDuplicateChassisID (-223819). */
+ * kErrorUnknownDevice (-200220), several the null GUID's text and kErrorDuplicateChassisID (-223819). */
 QZ_EXPORT void gxGetChassisGUIDFromChassisConfiguration(tConfigHandle session, const char* configuration, char* chassis,
                                                         i32* status);
 QZ_EXPORT void gxGetChassisConfigurationGUIDFromChassis(tConfigHandle session, const char* chassis, char* configuration,

@@ -1,7 +1,7 @@
 // The ZEB carriers of a session: connector blocks, their slots, modules and digitizers.
 //
 // A session holds one for its whole life and hands it out by reference; it is never copied or made alone. It may be
-// used from any thread that may use its session, though not from two at once.
+// used from any thread that may use its session.
 //
 // A connector block is named by the GUID of its configuration object. That object references the carrier's product
 // instance and the device that digitizes the carrier, and lists one object per slot, slot 0 first: a module's product
