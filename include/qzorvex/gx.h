@@ -531,8 +531,8 @@ QZ_EXPORT void gxCreateZEBConnectorBlock(tConfigHandle session, const char* carr
 QZ_EXPORT void gxCreateOfflineZEBConnectorBlock(tConfigHandle session, const char* carrierClass, char* configuration,
                                                 i32* status);
 /* Deletes the connector block with its carrier, its modules, its placeholders and a placeholder digitizer; a device
- * that digitizes it stays. Anything that is no connector block: kErrorNotFound (-223807), in place of what the status
- * held. */
+ * that digitizes it stays. Anything that is no connector block: kErrorNotFound (-223807), in place of a warning that
+ * the status held. */
 QZ_EXPORT void gxRemoveZEBConnectorBlock(tConfigHandle session, const char* configuration, i32* status);
 /* Every connector block, in order of creation. */
 QZ_EXPORT void gxGetSavedZEBConnectorBlocksStringLength(tConfigHandle session, u32* length, i32* status);
@@ -577,8 +577,8 @@ QZ_EXPORT void gxGetDAQDevicesThatCanDigitizeZEB(tConfigHandle session, char* de
 
 /* The connector block's ID, unique among connector blocks and taken as given. Setting it also names the connector
  * block: the type name, ": " and the ID in double quotes. An ID that a connector block has, this one included:
- * kErrorNameTaken (-223808); anything that is no connector block: kErrorNotFound (-223807). Both replace what the
- * status held. */
+ * kErrorNameTaken (-223808); anything that is no connector block: kErrorNotFound (-223807). Both replace a warning
+ * that the status held. */
 QZ_EXPORT void gxGetZEBConnectorBlockIDStringLength(tConfigHandle session, const char* configuration, u32* length,
                                                     i32* status);
 QZ_EXPORT void gxGetZEBConnectorBlockID(tConfigHandle session, const char* configuration, char* id, i32* status);
@@ -649,7 +649,7 @@ QZ_EXPORT void gxGetZEBModuleAISupportCapabilities(tConfigHandle session, const 
 QZ_EXPORT void gxCreateKVORChassis(tConfigHandle session, const char* chassisClass, u32 offline, char* chassis,
                                    i32* status);
 /* Deletes the chassis with its modules and placeholders, and takes an offline chassis's node out of the device tree.
- * Anything that is no compact chassis: kErrorNotFound (-223807), in place of what the status held. */
+ * Anything that is no compact chassis: kErrorNotFound (-223807), in place of a warning that the status held. */
 QZ_EXPORT void gxRemoveKVORChassis(tConfigHandle session, const char* chassis, i32* status);
 /* Every compact chassis, in order of creation. */
 QZ_EXPORT void gxGetSavedKVORChassisStringLength(tConfigHandle session, u32* length, i32* status);
