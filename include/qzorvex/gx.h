@@ -22,7 +22,9 @@
  * - Lists of GUIDs are their texts joined by '|', with no '|' after the last; the empty list is the empty text.
  * - Results of unknown size come from a pair: gxFooStringLength (or ...ArrayLength, ...Length) writes the size of the
  *   buffer that gxFoo needs, in bytes with the NUL for text, in values for an array. For a GUID list it counts 40 bytes
- *   for each GUID and 1, more than the 37 that each takes. gxFoo computes the result again. Should it have grown
+ *   for each GUID and 1, more than the 37 that each takes; the lists of ZEB connector blocks, KVOR compact chassis and
+ *   VELD chassis, the TEDS controller and digitizer device lists and the lists of channel and task items count 39
+ *   bytes for each GUID and 1 instead, as their sections say. gxFoo computes the result again. Should it have grown
  *   beyond the size that the length function gave this thread for the same handle and arguments, gxFoo gives
  *   kErrorBufferTooSmall (-223806) and writes the empty result, or nothing where that size was 0.
  * - Failures that a function names are its own; any function may also give kErrorOutOfMemory (-50352), the text
@@ -165,8 +167,8 @@ QZ_EXPORT void gxGetDevices(tConfigHandle session, u32 filter, char* list, i32* 
 /* A resource of the device's node in this computer's device tree, as i32 values, in two calls: the first writes their
  * number into `count`, the second copies them into `values`, which may be null when there are none. Kinds 0 and 8 give
  * two ranges as the first and last address of each, 1 to 5, 9 and 10 one number each, 6 the interrupt lines, 7 the
- * place in a chassis. Both give 1 when the resource was read, else 0. A session whose target is another computer, or
- * that has no target, gives kErrorUnsupported (-50150). */
+ * place in a chassis. Both give 1 when the resource was read, else 0. A session whose target is another computer asks
+ * that computer; one that has no target gives kErrorUnsupported (-50150). */
 QZ_EXPORT u32 gxGetDeviceResourcesLength(tConfigHandle session, const char* device, u32 kind, u32* count, i32* status);
 QZ_EXPORT u32 gxGetDeviceResources(tConfigHandle session, const char* device, u32 kind, i32* values, i32* status);
 
@@ -191,17 +193,17 @@ QZ_EXPORT void gxGetDevicesSupportingSimulation(tConfigHandle session, char* lis
 QZ_EXPORT void gxGetDeviceClassGuidFromProductDisplayNameForSimulation(tConfigHandle session, const char* name,
                                                                        char* classGuid, i32* status);
 
-/* Simulates a device of the class on the session's target and gives its device-tree handle. When it returns, the
- * device is in the session's configuration under the next free identifier ("Dev1", "Dev2", ...), and saved; a remote
- * target is not waited for. `chassis` and `slot` are the number of the chassis and the slot of a device that sits in
- * one, and are kept for the classes that sit in chassis. An offline session whose computing device is none has no
- * target: kErrorUnsupported (-50150). */
+/* Simulates a device of the class on the session's target and gives its device-tree handle, a handle of that target's
+ * tree. When it returns, the device is in the session's configuration under the next free identifier ("Dev1", "Dev2",
+ * ...), and saved; on another host, that host's device loader has made it there. `chassis` and `slot` are the number of
+ * the chassis and the slot of a device that sits in one, and are kept for the classes that sit in chassis. An offline
+ * session whose computing device is none has no target: kErrorUnsupported (-50150). */
 QZ_EXPORT void gxCreateSimulatedDevice(tConfigHandle session, const char* classGuid, i32 chassis, i32 slot, u32* handle,
                                        i32* status);
 /* The simulated device of a device-tree handle; the null GUID for a handle that names no simulated device. */
 QZ_EXPORT void gxGetDeviceGuidFromDeviceHandle(tConfigHandle session, u32 handle, char* device, i32* status);
-/* Destroys the simulated device and removes its node on the session's target. Without a target only the configuration
- * changes. */
+/* Destroys the simulated device and removes its node on the session's target; another host saves the change itself.
+ * Without a target only the configuration changes. */
 QZ_EXPORT void gxDeleteSimulatedDevice(tConfigHandle session, const char* device, i32* status);
 
 /* ---- Accessories ----
@@ -305,7 +307,8 @@ QZ_EXPORT void gxGetProductCLSIDFromProductNumber(tConfigHandle session, u32 pro
 
 /* A new bus of the database, without an ID, as GUID text. The configuration's bus comes with its first device. */
 QZ_EXPORT void gxCreateLYNTBus(tConfigHandle session, char* bus, i32* status);
-/* The buses of the database as a GUID list: 40 bytes for each and 1, then the list. */
+/* The buses of the database as a GUID list: 40 bytes for each and 1, then the list. With an error in the status on
+ * entry neither writes its output; a failure of the database gives the length 1, and the getter writes no list. */
 QZ_EXPORT void gxGetConfiguredLYNTBusesStringLength(tConfigHandle session, u32* length, i32* status);
 QZ_EXPORT void gxGetConfiguredLYNTBuses(tConfigHandle session, char* list, i32* status);
 /* The database's ID of the bus. A bus without one gives the length 0 and the empty text. */
@@ -528,8 +531,8 @@ QZ_EXPORT void gxCreateZEBConnectorBlock(tConfigHandle session, const char* carr
 QZ_EXPORT void gxCreateOfflineZEBConnectorBlock(tConfigHandle session, const char* carrierClass, char* configuration,
                                                 i32* status);
 /* Deletes the connector block with its carrier, its modules, its placeholders and a placeholder digitizer; a device
- * that digitizes it stays. Anything that is no connector block: kErrorNotFound (-223807), in place of what the status
- * held. */
+ * that digitizes it stays. Anything that is no connector block: kErrorNotFound (-223807), in place of a warning that
+ * the status held. */
 QZ_EXPORT void gxRemoveZEBConnectorBlock(tConfigHandle session, const char* configuration, i32* status);
 /* Every connector block, in order of creation. */
 QZ_EXPORT void gxGetSavedZEBConnectorBlocksStringLength(tConfigHandle session, u32* length, i32* status);
@@ -574,8 +577,8 @@ QZ_EXPORT void gxGetDAQDevicesThatCanDigitizeZEB(tConfigHandle session, char* de
 
 /* The connector block's ID, unique among connector blocks and taken as given. Setting it also names the connector
  * block: the type name, ": " and the ID in double quotes. An ID that a connector block has, this one included:
- * kErrorNameTaken (-223808); anything that is no connector block: kErrorNotFound (-223807). Both replace what the
- * status held. */
+ * kErrorNameTaken (-223808); anything that is no connector block: kErrorNotFound (-223807). Both replace a warning
+ * that the status held. */
 QZ_EXPORT void gxGetZEBConnectorBlockIDStringLength(tConfigHandle session, const char* configuration, u32* length,
                                                     i32* status);
 QZ_EXPORT void gxGetZEBConnectorBlockID(tConfigHandle session, const char* configuration, char* id, i32* status);
@@ -646,7 +649,7 @@ QZ_EXPORT void gxGetZEBModuleAISupportCapabilities(tConfigHandle session, const 
 QZ_EXPORT void gxCreateKVORChassis(tConfigHandle session, const char* chassisClass, u32 offline, char* chassis,
                                    i32* status);
 /* Deletes the chassis with its modules and placeholders, and takes an offline chassis's node out of the device tree.
- * Anything that is no compact chassis: kErrorNotFound (-223807), in place of what the status held. */
+ * Anything that is no compact chassis: kErrorNotFound (-223807), in place of a warning that the status held. */
 QZ_EXPORT void gxRemoveKVORChassis(tConfigHandle session, const char* chassis, i32* status);
 /* Every compact chassis, in order of creation. */
 QZ_EXPORT void gxGetSavedKVORChassisStringLength(tConfigHandle session, u32* length, i32* status);
@@ -704,8 +707,8 @@ QZ_EXPORT void gxGetScaleName(tConfigHandle session, const char* scale, char* te
 /* ---- Sensor carriers and sensors with data sheets (TEDS) ----
  * A sensor carrier is named by the GUID text of its configuration, a sensor record by its own, a device by its name,
  * and a physical channel by its text: the device, a slash and the channel ("Dev1/ai0"). Lengths of GUID lists count
- * 40 bytes for each GUID and 1, those of the device lists 39. A configuration that cannot be found gives
- * kErrorNotFound (-223807), which replaces a warning that was in the status. */
+ * 40 bytes for each GUID and 1, those of the controller and digitizer device lists 39. A configuration that cannot be
+ * found gives kErrorNotFound (-223807), which replaces a warning that was in the status. */
 
 /* The carrier models that have a product number, and the configurations of the carriers, in order of creation. */
 QZ_EXPORT void gxGetTEDSCarrierTypesStringLength(tConfigHandle session, u32* length, i32* status);
@@ -958,7 +961,7 @@ QZ_EXPORT void gxIsPXIChassisProduct(tConfigHandle session, const char* modelNam
 QZ_EXPORT void gxIsOfflineVELDChassis(tConfigHandle session, const char* configuration, u32* result, i32* status);
 
 /* A chassis and its product, module or ID. None leaves the null GUID's text, and no code; by ID none gives
- * kErrorUnknownDevice (-200220), several the first and kErrorDuplicateChassisID (-223819). */
+ * kErrorUnknownDevice (-200220), several the null GUID's text and kErrorDuplicateChassisID (-223819). */
 QZ_EXPORT void gxGetChassisGUIDFromChassisConfiguration(tConfigHandle session, const char* configuration, char* chassis,
                                                         i32* status);
 QZ_EXPORT void gxGetChassisConfigurationGUIDFromChassis(tConfigHandle session, const char* chassis, char* configuration,

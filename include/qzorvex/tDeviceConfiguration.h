@@ -79,9 +79,9 @@ class QZ_EXPORT tDeviceConfiguration {
   void setDevicePandrelDisplayName(const _GUID& device, const tName& name, tStatus2& status);
   void getDeviceGuidFromPandrelDisplayName(const tName& name, _GUID& device, tStatus2& status);
 
-  // "Dev" and the smallest number from 1 that no device identifier of the configuration takes; "__tp" and a number for
-  // temporary phantom devices. A session on another host would have to avoid the identifiers known there as well,
-  // which cannot be asked for yet: kErrorUnsupported.
+  // "Dev" and the smallest number from 1 that no device identifier of the configuration takes; "__tp" and the smallest
+  // such number for temporary phantom devices. A session on another host also avoids every identifier that the host
+  // knows.
   void getNextAvailableDeviceName(tName& name, tStatus2& status);
   void getNextAvailableTempPhantomDeviceName(tName& name, tStatus2& status);
 
@@ -141,8 +141,9 @@ class QZ_EXPORT tDeviceConfiguration {
   // Puts a simulated device of the class into the device tree of the session's target, where the device loader makes
   // the device in the configuration, and gives the node's handle. The chassis and slot are kept for devices in a
   // chassis. The AndWait form returns once the loader is done, so that the device is in the configuration when it
-  // returns. An offline session whose computing device is none has no target: kErrorUnsupported; so does a target on
-  // another host, which cannot be reached yet. No node could be made: kErrorSystemResource.
+  // returns. On a target on another host both forms return once that host's loader is done, and the device is saved
+  // there. An offline session whose computing device is none has no target: kErrorUnsupported. No node could be made:
+  // kErrorSystemResource.
   void createSimulatedDevice(const _GUID& classID, const _GUID& device, i32 chassis, i32 slot, u32& handle,
                              tStatus2& status);
   void createSimulatedDeviceAndWait(const _GUID& classID, const _GUID& device, i32 chassis, i32 slot, u32& handle,
@@ -150,7 +151,7 @@ class QZ_EXPORT tDeviceConfiguration {
   // The device of a simulated node, else the null GUID.
   void getDeviceGuidFromDeviceHandle(u32 handle, _GUID& device, tStatus2& status);
   // Destroys the device and removes its node on the session's target. Without a target only the configuration changes;
-  // a target on another host cannot be reached yet: kErrorUnsupported.
+  // a target on another host destroys the device there and saves.
   void deleteSimulatedDevice(const _GUID& device, tStatus2& status);
 
   // --- Lists and other attributes ---

@@ -14,7 +14,8 @@
 // at the start and runs of them are skipped, so "/Dev1//ai0" is Dev1 and ai0, and "Dev1/port0/line3" is Dev1 and
 // port0. The records of a physical channel are those whose channel text equals it without regard to case.
 //
-// Where a member says "kErrorNotFound, cleared first", a warning or code that the status held is dropped before it.
+// Where a member says "kErrorNotFound, cleared first", a warning that the status held is dropped before it; an error
+// that it held stays, as the member does nothing then.
 #pragma once
 
 #include <qzorvex/common.h>

@@ -1,7 +1,7 @@
 // The ZEB carriers of a session: connector blocks, their slots, modules and digitizers.
 //
 // A session holds one for its whole life and hands it out by reference; it is never copied or made alone. It may be
-// used from any thread that may use its session, though not from two at once.
+// used from any thread that may use its session.
 //
 // A connector block is named by the GUID of its configuration object. That object references the carrier's product
 // instance and the device that digitizes the carrier, and lists one object per slot, slot 0 first: a module's product
@@ -54,7 +54,7 @@ class QZ_EXPORT tZEBConfiguration {
   void createZEBConnectorBlock(const _GUID& carrierClass, _GUID& configuration, tStatus2& status);
   // Deletes the connector block with its carrier, its modules with what they own, its placeholders and a placeholder
   // digitizer; a device that digitizes it stays. kErrorNotFound for a GUID that names no connector-block
-  // configuration, in place of whatever the status held, a warning or error included.
+  // configuration, in place of a warning that the status held.
   void removeZEBConnectorBlock(const _GUID& configuration, tStatus2& status);
   // Replaces the output with every connector block, in order of creation.
   void getSavedZEBConnectorBlocks(std::vector<_GUID>& configurations, tStatus2& status);
@@ -95,7 +95,8 @@ class QZ_EXPORT tZEBConfiguration {
 
   // The connector block's ID, unique among connector blocks, and taken as given. Setting it also sets the display
   // name to the type name, ": " and the ID in double quotes. kErrorNotFound for a configuration that cannot be opened
-  // and kErrorNameTaken for an ID that a connector block has, this one included; both replace what the status held.
+  // and kErrorNameTaken for an ID that a connector block has, this one included; both replace a warning that the
+  // status held.
   void getZEBConnectorBlockID(const _GUID& configuration, tName& id, tStatus2& status);
   void setZEBConnectorBlockID(const _GUID& configuration, const tName& id, tStatus2& status);
   // "ZEB" and the smallest number from 1 that no connector block's ID takes. Nothing is reserved.
