@@ -907,9 +907,9 @@ QZ_EXPORT void gxSetF64SwitchCapabilityProperty(tConfigHandle session, const cha
  * section count 39 bytes for each GUID in their lengths. A slot beyond the last gives kErrorNoSuchSlot (-223815); an
  * object that is no chassis configuration, where one is needed, kErrorNotFound (-223807). */
 
-/* The names of the chassis and module models, sorted, as '|' lists; the class of a model by its name, or of the
- * module or terminal-block model that a chassis reports by its ID (unknown: kErrorWrongKind (-223813),
- * kErrorNoSuchTerminalBlock (-223814)), as GUID text. */
+/* The names of the chassis and module models, sorted, as '|' lists; the class of a model by its name (unknown:
+ * kErrorNotFound (-223807)), or of the module or terminal-block model that a chassis reports by its ID (unknown:
+ * kErrorWrongKind (-223813), kErrorNoSuchTerminalBlock (-223814)), as GUID text. */
 QZ_EXPORT void gxGetVELDChassisTypesStringLength(tConfigHandle session, u32* length, i32* status);
 QZ_EXPORT void gxGetVELDChassisTypes(tConfigHandle session, char* list, i32* status);
 QZ_EXPORT void gxGetVELDModuleTypesStringLength(tConfigHandle session, u32* length, i32* status);
@@ -928,17 +928,18 @@ QZ_EXPORT void gxGetVELDControllerDaqDevices(tConfigHandle session, char* list, 
 QZ_EXPORT void gxGetVELDDigitizerDaqDevicesStringLength(tConfigHandle session, u32* length, i32* status);
 QZ_EXPORT void gxGetVELDDigitizerDaqDevices(tConfigHandle session, char* list, i32* status);
 
-/* A new chassis of the model class, with a placeholder in each slot and the next free ID; offline, it and what is put
- * in it are phantoms. Removing one deletes its product, modules and placeholders; the devices that it names stay. */
+/* A new chassis of the model class, with a placeholder in each slot and the next free ID; offline, it and the modules
+ * and placeholders made for it are phantoms. Removing one deletes its product, modules and placeholders; the devices
+ * that it names stay. */
 QZ_EXPORT void gxCreateChassis(tConfigHandle session, const char* chassisClass, char* configuration, i32* status);
 QZ_EXPORT void gxCreateOfflineChassis(tConfigHandle session, const char* chassisClass, char* configuration,
                                       i32* status);
 QZ_EXPORT void gxRemoveChassis(tConfigHandle session, const char* configuration, i32* status);
 
 /* Address, ID and communicator ("" for none, and the communicator out is "" when there is none). An address of 32 or
- * more: kErrorAddressOutOfRange (-223833); an ID that another chassis holds: kErrorNameTaken (-223808); the
- * communicator and address of another: kErrorAddressTaken (-223809). `chassisID` needs the size that
- * gxGetChassisIDStringLength gives. */
+ * more: kErrorAddressOutOfRange (-223833); an ID that another chassis or sensor carrier holds, without regard to case:
+ * kErrorNameTaken (-223808); the communicator and address of another: kErrorAddressTaken (-223809). `chassisID` needs
+ * the size that gxGetChassisIDStringLength gives. */
 QZ_EXPORT void gxSetChassisParameters(tConfigHandle session, const char* configuration, u32 address,
                                       const char* chassisID, const char* communicator, i32* status);
 QZ_EXPORT void gxGetChassisParameters(tConfigHandle session, const char* configuration, u32* address, char* chassisID,
@@ -960,8 +961,9 @@ QZ_EXPORT void gxIsPXIChassis(tConfigHandle session, const char* configuration, 
 QZ_EXPORT void gxIsPXIChassisProduct(tConfigHandle session, const char* modelName, u32* isPXI, i32* status);
 QZ_EXPORT void gxIsOfflineVELDChassis(tConfigHandle session, const char* configuration, u32* result, i32* status);
 
-/* A chassis and its product, module or ID. None leaves the null GUID's text, and no code; by ID none gives
- * kErrorUnknownDevice (-200220), several the null GUID's text and kErrorDuplicateChassisID (-223819). */
+/* A chassis's product (none: kErrorNotFound (-223807)), and the chassis of a product, module or ID. No chassis for a
+ * product or module leaves the null GUID's text, and no code; by ID none gives kErrorUnknownDevice (-200220), several
+ * the null GUID's text and kErrorDuplicateChassisID (-223819). */
 QZ_EXPORT void gxGetChassisGUIDFromChassisConfiguration(tConfigHandle session, const char* configuration, char* chassis,
                                                         i32* status);
 QZ_EXPORT void gxGetChassisConfigurationGUIDFromChassis(tConfigHandle session, const char* chassis, char* configuration,
@@ -1001,8 +1003,8 @@ QZ_EXPORT void gxGetModuleDigitizationMode(tConfigHandle session, const char* co
                                            i32* status);
 
 /* The jumpered settings of a module, as arrays in two calls each; a model without that jumper gives kErrorWrongKind
- * (-223813). The excitation values that a type can take fill 2 values; another type than 0 and 1 gives
- * kErrorUnknownExcitationType (-223816). */
+ * (-223813). The bypass filter is of any module, 0 for a placeholder. The excitation values that a type can take fill
+ * 2 values; another type than 0 and 1 gives kErrorUnknownExcitationType (-223816). */
 QZ_EXPORT void gxGetVELDJumperedModuleFilterSettingArrayLength(tConfigHandle session, const char* module, u32* count,
                                                                i32* status);
 QZ_EXPORT void gxGetVELDJumperedModuleFilterSetting(tConfigHandle session, const char* module, f64* values,
@@ -1070,12 +1072,14 @@ QZ_EXPORT void gxGetSupportsCablingFromBehind(tConfigHandle session, const char*
                                               i32* status);
 
 /* 1 when the saved chassis can be used; else 0 and kErrorNoCommunicator (-223824), kErrorCommunicatorAbsent
- * (-223827), kErrorNoDigitizer (-223825) or kErrorNothingToUse (-223826). */
+ * (-223827), kErrorNoDigitizer (-223825) or kErrorNothingToUse (-223826). A chassis without a communicator gives 0
+ * and no code. */
 QZ_EXPORT void gxIsValidVELDChassis(tConfigHandle session, const char* configuration, u32* result, i32* status);
 
 /* Detection: the module and terminal-block IDs of `slotCount` slots of the chassis on the address, 0 for none, as
- * seen through the device (GUID text, or ""). Both arrays hold `slotCount` values. The detection driver's failures,
- * and kErrorLibraryLoad (-52005) when it cannot be loaded, arrive in the status as they are.
+ * seen through the device (GUID text, or ""). Both arrays hold `slotCount` values; with an error in the status they
+ * are not written. The detection driver's failures, and kErrorLibraryLoad (-52005) when it cannot be loaded, arrive
+ * in the status as they are.
  * Verification compares the module IDs of the saved chassis with those detected: 1 in `allMatch` when they agree.
  * Both arrays hold the chassis's slot count; with any code after the detection, `allMatch` and `configured` are not
  * written. */

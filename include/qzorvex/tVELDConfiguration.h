@@ -7,7 +7,7 @@
 // 31), its ID (a name such as "VD1"), its communicator (the DAQ device that drives it) and, per slot, a module, a
 // digitizer, a cabled device, a digitization mode, a daisy-chain index and a cabled channel offset. Every per-slot
 // list and array keeps one entry for each slot; an empty entry holds a placeholder. Slots are counted from 0, except
-// where a member says otherwise.
+// where a member says otherwise, and a slot beyond the last gives kErrorNoSuchSlot.
 //
 // Every member works on the session's current storage and does nothing when the status already holds an error (a
 // result is then 0 and an output is left alone). A chassis configuration that is not there gives kErrorNotFound, in
@@ -34,7 +34,8 @@ class QZ_EXPORT tVELDConfiguration {
   //
   // The models come from the catalogue, and are kept for the life of the process per storage URL, as first asked: a
   // later change of the catalogue files is not seen. A list whose walk of the catalogue failed is not kept. On a
-  // session whose devices live on another host, only the module models that may be used on targets are offered.
+  // session whose devices live on another host, only the module models that may be used on targets are offered. The
+  // models found by ID are kept for the process, whatever the storage.
 
   // Appends the display names of the chassis models that are installed, sorted without regard to case.
   void getVELDChassisTypes(std::vector<tName>& names, tStatus2& status);
@@ -126,8 +127,8 @@ class QZ_EXPORT tVELDConfiguration {
   // Empties the slot: its module is deleted with its sensor records and accessories, its digitizer and cabled device
   // become placeholders (the devices stay), its mode and offset 0. An empty slot is nothing to do.
   void removeModule(const _GUID& configuration, u32 slot, tStatus2& status);
-  // The device that digitizes the slot, and the device cabled to it. The null GUID empties the entry; a device that
-  // was there stays in the store.
+  // The device that digitizes the slot, and the device cabled to it. The null GUID empties the entry, and an empty
+  // entry reads as the null GUID; a device that was there stays in the store.
   void setModuleDigitizer(const _GUID& configuration, u32 slot, const _GUID& device, tStatus2& status);
   void getModuleDigitizer(const _GUID& configuration, u32 slot, _GUID& device, tStatus2& status);
   void setCabledDevice(const _GUID& configuration, u32 slot, const _GUID& device, tStatus2& status);
@@ -155,7 +156,8 @@ class QZ_EXPORT tVELDConfiguration {
   void getVELDJumperedModuleBypassFilter(const _GUID& module, u32& value, tStatus2& status);
   void setVELDJumperedModuleBypassFilter(const _GUID& module, u32 value, tStatus2& status);
   // Append the values that the jumpers can take: excitation values for the types 0 and 1 of a VELD-M7D (another type:
-  // kErrorUnknownExcitationType), gains by the nearest model that the module's class is or derives from.
+  // kErrorUnknownExcitationType), gains by the first of VELD-M7D, M7C, M7B and M7E that the module's class is or
+  // derives from (none: kErrorWrongKind).
   void getVELDJumperedModuleExcitationSettingPossibilities(const _GUID& module, i32 excitationType,
                                                            std::vector<f64>& values, tStatus2& status);
   void getVELDJumperedModuleGainSettingPossibilities(const _GUID& module, std::vector<f64>& values, tStatus2& status);
@@ -164,14 +166,15 @@ class QZ_EXPORT tVELDConfiguration {
 
   // 1 when the saved chassis is usable: a present communicator, a digitizer for every analog-input module that does
   // not digitize itself, a module in some slot and, in communication mode 0, some cabled device. Else 0, with
-  // kErrorNoCommunicator, kErrorCommunicatorAbsent, kErrorNoDigitizer or kErrorNothingToUse; a chassis whose
-  // communicator was never set gives 0 and no code.
+  // kErrorNoCommunicator (a placeholder communicator), kErrorCommunicatorAbsent, kErrorNoDigitizer or
+  // kErrorNothingToUse; a chassis without a communicator, never set or cleared, gives 0 and no code.
   u32 isValidVELDChassis(const _GUID& configuration, tStatus2& status);
   // Makes the configuration of the chassis that the DAQ device sits in, as detection finds it on the first address
-  // that answers: the model by where the device's own module ID is seen, the device in its slot, and each other
-  // detected module with the device as its digitizer and its terminal block connected. The null GUID and no code when
-  // the device does not sit in a chassis, is a phantom, already drives a saved chassis, when no address answers or the
-  // modules fit no model. A module or terminal block that the catalogue does not know is left out.
+  // where any module answers: the model by where the device's own module ID is seen, that address, the device as its
+  // communicator in communication mode 2 and in its own slot, and each other detected module with the device as its
+  // digitizer and its terminal block connected. The null GUID and no code when the device does not sit in a chassis,
+  // is a phantom, already drives a saved chassis, when no address answers or the modules fit no model. A module or
+  // terminal block that the catalogue does not know is left out.
   void autoCreateVELDChassis(const _GUID& device, _GUID& configuration, tStatus2& status);
   // A flag of the process for callers, 1 at first; the library itself does not read it.
   u32 getModuleVerification() const;
@@ -187,6 +190,7 @@ class QZ_EXPORT tVELDConfiguration {
   void getDeviceVELDControllingCapability(const _GUID& device, u32 connector, u32& capability, tStatus2& status);
   // The number of the device's connectors that can control a chassis.
   void getMaxPossibleCabledChannelOffsetsOnDevice(const _GUID& device, i32& count, tStatus2& status);
+  // 1 when the device has the capability of the 64-channel parallel adapter for a 4-slot chassis.
   void getDeviceSupports64ChanKetraTo4SlotParallelAdapter(const _GUID& device, u32& supported, tStatus2& status);
   // 1 for a module with analog input.
   u32 isAIVELDModule(const _GUID& module, tStatus2& status);
@@ -203,7 +207,7 @@ class QZ_EXPORT tVELDConfiguration {
   void getUserHas4SlotModuleAdapter(const _GUID& configuration, u32& value, tStatus2& status);
   void setChassisCommunicatorConnectorNumber(const _GUID& configuration, u32 value, tStatus2& status);
   void getChassisCommunicatorConnectorNumber(const _GUID& configuration, u32& value, tStatus2& status);
-  // Of a module (0 for a placeholder), and of the chassis model.
+  // Of a module (0 for a placeholder; an object that cannot be opened: kErrorNotFound), and of the chassis model.
   void getSupportsParallelMode(const _GUID& module, u32& value, tStatus2& status);
   void getSupportsCascadedMode(const _GUID& module, u32& value, tStatus2& status);
   void getSupportsCablingFromBehind(const _GUID& configuration, u32& value, tStatus2& status);
