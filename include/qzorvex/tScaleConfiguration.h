@@ -46,13 +46,14 @@ class QZ_EXPORT tScaleConfiguration {
   // scale that was found by the name but has been renamed since, which is never destroyed.
   void createCustomScale(const tName& name, tScaleKind kind, _GUID& scale, tStatus2& status);
 
-  // Writes the scale to the store with its edits and ends its editing. The short forms save under the scale's own name
-  // with no author, lock and delete states 0, and overwriting allowed. With a name other than the scale's, a new saved
-  // scale of that name gets the scale's values, and the scale itself is left as it was; find the copy by its name.
-  // Without `overwrite` a name that another scale holds, or the scale's own once it has been saved, gives
-  // kErrorScaleNameTaken; with it, a saved scale of the new name is destroyed first (a listed one cannot be:
-  // kErrorNotACustomScale). With `reset` 1 the scale's state stream is emptied to one zero byte. An object that is no
-  // custom scale: kErrorNotACustomScale. When writing fails, the scale keeps its edits for another try.
+  // Writes the scale to the store with its edits and ends its editing. The first form saves under the scale's own name
+  // with no author, lock and delete states 0, and overwriting allowed; an empty name is the scale's own, and the forms
+  // without `reset` take it as 1. With a name other than the scale's, a new saved scale of that name gets the scale's
+  // values, and the scale itself is left as it was; find the copy by its name. Without `overwrite` a name that another
+  // scale holds, or the scale's own once it has been saved, gives kErrorScaleNameTaken; with it, the scale that goes by
+  // the new name is destroyed first (a listed one cannot be: kErrorNotACustomScale; one found by the name but renamed
+  // since: kErrorScaleNameTaken). With `reset` 1 the scale's state stream is emptied to one zero byte. An object that
+  // is no custom scale: kErrorNotACustomScale. When writing fails, the scale keeps its edits for another try.
   void saveCustomScale(const _GUID& scale, tStatus2& status);
   void saveCustomScale(const _GUID& scale, const tName& name, const tName& author, u32 lockState, u32 deleteState,
                        u32 overwrite, tStatus2& status);
@@ -68,8 +69,8 @@ class QZ_EXPORT tScaleConfiguration {
   void getScaleByName(const tName& name, _GUID& scale, std::string& narrowName, tStatus2& status);
 
   // Renames the scale in its edits; the store has the new name once the scale is saved. A temporary scale of this
-  // process that holds the name is destroyed to make room; renaming a scale to the name that it has does nothing. The
-  // name breaks a rule of names: that rule's code. The scale cannot be opened or is no custom scale:
+  // process that holds the name is destroyed to make room; renaming a scale to the name that it has changes its case
+  // alone. The name breaks a rule of names: that rule's code. The scale cannot be opened or is no custom scale:
   // kErrorCannotRenameScale. Another scale has the name: kErrorScaleNameTaken, also when the scale found by the name
   // has been renamed since.
   void setScaleName(const _GUID& scale, const tName& name, tStatus2& status);
@@ -84,7 +85,8 @@ class QZ_EXPORT tScaleConfiguration {
   //
   // Setters change only the scale's edits. Getters read the edits while there are some, else the store. The members
   // of one kind give kErrorWrongScaleKind for a scale of another. Nothing checks the lengths of the arrays given; the
-  // linear and map-ranges getters read two values of each array, and an array with fewer gives kErrorInconsistent.
+  // linear getter reads two forward values, the map-ranges getter two values of each array, and an array with fewer
+  // gives kErrorInconsistent.
   // No object with the GUID: kErrorObjectMissing.
 
   // Also the reverse line: [-(intercept / slope), 1 / slope], or [0, 0] for slope 0.
