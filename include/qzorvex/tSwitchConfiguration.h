@@ -9,8 +9,9 @@
 //
 // Every member that takes a switch gives kErrorNoStorage for a session without a storage, kErrorWrongInterface when
 // the driver's class is no switch, and the codes of the object library and of the driver unchanged: among them
-// kErrorNotASwitch for an object that is no switch, and kErrorNotFound for a topology index or name that the switch
-// lacks, which changes nothing. Vectors that cannot grow give kErrorOutOfMemory.
+// kErrorNotASwitch for an object that is no switch, kErrorObjectMissing for a GUID that names nothing, and
+// kErrorNotFound for a topology index or name that the switch lacks, which changes nothing. Vectors that cannot grow
+// give kErrorOutOfMemory.
 #pragma once
 
 #include <qzorvex/common.h>
@@ -66,7 +67,8 @@ class QZ_EXPORT tSwitchConfiguration {
   void getValidTopologiesForTerminalBlock(const _GUID& device, const _GUID& terminalBlockClass,
                                           std::vector<tName>& topologies, tStatus2& status);
 
-  // Properties of the switch's capabilities, by identifier. The outputs are 0 beforehand.
+  // Properties of the switch's capabilities, by identifier; one that the switch lacks gives kErrorUnsupported. The
+  // outputs are 0 beforehand.
   void getU32SwitchCapabilityProperty(const _GUID& device, u32 property, u32& value, tStatus2& status);
   void setU32SwitchCapabilityProperty(const _GUID& device, u32 property, u32 value, tStatus2& status);
   void getF64SwitchCapabilityProperty(const _GUID& device, u32 property, f64& value, tStatus2& status);
