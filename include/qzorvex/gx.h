@@ -674,10 +674,12 @@ QZ_EXPORT void gxAddKVORModule(tConfigHandle session, const char* chassis, const
 QZ_EXPORT void gxRemoveKVORModule(tConfigHandle session, const char* chassis, u32 slot, i32* status);
 /* The object in the slot, a placeholder's for an empty one; the empty text when there is none. */
 QZ_EXPORT void gxGetKVORModuleGUID(tConfigHandle session, const char* chassis, u32 slot, char* module, i32* status);
-/* The slot of the module, from 0; kErrorNotFound (-223807) for a module that is not in the chassis. */
+/* The slot of the module, from 0: the one that it records, else its place in the chassis's slot list; kErrorNotFound
+ * (-223807) for a module that records none and is not in the chassis. */
 QZ_EXPORT void gxGetKVORModuleSlot(tConfigHandle session, const char* chassis, const char* module, u32* slot,
                                    i32* status);
-/* The chassis of the module; kErrorInconsistent (-223805) for an object that has not exactly one parent. */
+/* The chassis of the module; kErrorInconsistent (-223805) for an object that cannot be opened or has not exactly one
+ * parent. */
 QZ_EXPORT void gxGetKVORChassisGUIDFromKVORModule(tConfigHandle session, const char* module, char* chassis,
                                                   i32* status);
 

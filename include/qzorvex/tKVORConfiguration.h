@@ -32,8 +32,8 @@ class QZ_EXPORT tKVORConfiguration {
   // Deletes the chassis with its modules, placeholders and what they own: each module's accessories are disconnected,
   // the links of its ports to other devices' ports are cleared on those devices, and it goes with its sensor records.
   // The node of an offline chassis is taken out of the device tree, while the device loader is not busy when
-  // `waitForLoader` is not 0. kErrorNotFound for a GUID that names no compact chassis, in place of a warning that the
-  // status held.
+  // `waitForLoader` is not 0, as in the form without it. kErrorNotFound for a GUID that names no compact chassis, in
+  // place of a warning that the status held.
   void removeKVORChassis(const _GUID& chassis, u32 waitForLoader, tStatus2& status);
   void removeKVORChassis(const _GUID& chassis, tStatus2& status);
   // Appends every compact chassis, in order of creation.
@@ -59,18 +59,18 @@ class QZ_EXPORT tKVORConfiguration {
   // modules are. kErrorNoSuchSlot for a slot beyond the last, which changes nothing.
   void addKVORModule(const _GUID& chassis, const _GUID& moduleClass, u32 slot, _GUID& module, tStatus2& status);
   // A new placeholder in place of the module in the slot, which is torn down; the node of a module of an offline
-  // chassis is taken out of the device tree as removeKVORChassis takes the chassis's. An empty slot stays as it is.
-  // kErrorNoSuchSlot for a slot beyond the last.
+  // chassis is taken out of the device tree as removeKVORChassis takes the chassis's, waiting in the form without the
+  // flag. An empty slot stays as it is. kErrorNoSuchSlot for a slot beyond the last.
   void removeKVORModule(const _GUID& chassis, u32 slot, u32 waitForLoader, tStatus2& status);
   void removeKVORModule(const _GUID& chassis, u32 slot, tStatus2& status);
   // The chassis model's number of slots.
   void getNumSlots(const _GUID& chassis, u32& count, tStatus2& status);
   // The object in the slot, a placeholder's GUID for an empty one; kErrorNoSuchSlot for a slot beyond the last.
   void getKVORModuleGUID(const _GUID& chassis, u32 slot, _GUID& module, tStatus2& status);
-  // The slot of the module, from 0: the one that it records, or, when that is unknown, its place in the slot list.
-  // kErrorNotFound for a module that is not in the chassis.
+  // The slot of the module, from 0: the one that it records, whichever chassis is named, or, when that is unknown,
+  // its place in the chassis's slot list (kErrorNotFound when the chassis does not hold it).
   void getKVORModuleSlot(const _GUID& chassis, const _GUID& module, u32& slot, tStatus2& status);
-  // The chassis of the module; kErrorInconsistent for an object that has not exactly one parent.
+  // The chassis of the module; kErrorInconsistent for an object that cannot be opened or has not exactly one parent.
   void getKVORChassisGUIDFromKVORModule(const _GUID& module, _GUID& chassis, tStatus2& status);
 
   // ---- Device-tree nodes of simulated chassis and modules ----
