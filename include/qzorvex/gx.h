@@ -1103,10 +1103,11 @@ QZ_EXPORT void gxGetVELDModuleVerification(tConfigHandle session, u32* value, i3
 
 /* A new item with the name. The item's GUID text is written also when the name is refused: then the object has been
  * deleted again, and nothing of it stays. A name that is empty gives kErrorEmptyName (-200467), one with a character
- * that names forbid kErrorForbiddenCharacter (-200552). A channel item with the name: kErrorChannelItemNameTaken
- * (-223831); a task item with it: kErrorTaskItemNameTaken (-223830). Except that a new channel item whose name a task
- * item holds gives kErrorNameOfTaskItem (-200918), and a new task item whose name a channel item holds gives
- * kErrorNameOfChannelItem (-200919). */
+ * that names forbid kErrorForbiddenCharacter (-200552), one that begins or ends with a space kErrorLeadingSpace
+ * (-200553) or kErrorTrailingSpace (-200554), one that begins with '_' kErrorLeadingUnderscore (-200555). A channel
+ * item with the name: kErrorChannelItemNameTaken (-223831); a task item with it: kErrorTaskItemNameTaken (-223830).
+ * Except that a new channel item whose name a task item holds gives kErrorNameOfTaskItem (-200918), and a new task
+ * item whose name a channel item holds gives kErrorNameOfChannelItem (-200919). */
 QZ_EXPORT void gxCreateChannelUIItem(tConfigHandle session, const char* name, char* item, i32* status);
 QZ_EXPORT void gxCreateTaskUIItem(tConfigHandle session, const char* name, char* item, i32* status);
 
