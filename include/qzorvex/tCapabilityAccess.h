@@ -2,8 +2,8 @@
 // their capability objects describe.
 //
 // A session holds one for its whole life and hands it out by reference; it is never copied or made alone. It may be
-// used from any thread that may use its session. It keeps nothing between calls; the channels of a device are read
-// from the store once per process (see tPhysicalChannelInfo).
+// used from any thread that may use its session. It keeps nothing between calls; the session keeps the channels of a
+// device, read once per process and storage, since they come with its class and do not change.
 #pragma once
 
 #include <qzorvex/common.h>
@@ -22,12 +22,12 @@ class QZ_EXPORT tCapabilityAccess {
   tCapabilityAccess(const tCapabilityAccess&) = delete;
   tCapabilityAccess& operator=(const tCapabilityAccess&) = delete;
 
-  // The channels of every present device that the driver API supports that serve at least one of the usage types, in
-  // the order of the devices and of their channels. No usage type gives none.
+  // Replaces `channels` with those of every present device that the driver API supports that serve at least one of
+  // the usage types, in the order of the devices and of their channels. No usage type gives none.
   void queryPCListByUsage(const std::vector<i32>& usageTypes, std::vector<tPhysicalChannelInfo>& channels,
                           tStatus2& status);
-  // The channels of every present device that the driver API supports. A device whose channels cannot be read is left
-  // out without an error; only a failure to list the devices is reported.
+  // The same with every channel. A device whose channels cannot be read is left out without an error; only a failure
+  // to list the devices is reported, and leaves `channels` as it was.
   void getAllPhysicalChannels(std::vector<tPhysicalChannelInfo>& channels, tStatus2& status);
   // Replaces `channels` with those of the device.
   void getDevicePhysicalChannels(const _GUID& device, std::vector<tPhysicalChannelInfo>& channels, tStatus2& status);
