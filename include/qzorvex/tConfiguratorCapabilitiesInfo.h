@@ -24,8 +24,9 @@ class QZ_EXPORT tConfiguratorCapabilitiesInfo {
   tConfiguratorCapabilitiesInfo& operator=(tConfiguratorCapabilitiesInfo&&) noexcept = default;
   ~tConfiguratorCapabilitiesInfo() = default;
 
-  // "AI", "AO", "CIO" or "DIO" for the capability's kind, "UNK" for another, "ERR" when it could not be told. For the
-  // capability texts; it has no setter.
+  // "AI", "AO", "CIO" or "DIO" for the capability's kind, "UNK" for another or when it could not be told (the failure
+  // stays in the status); empty for a record made with an error in the status, or by default. For the capability
+  // texts; it has no setter.
   const std::u16string& kindName() const { return _name; }
 
   // The flags are 0 or 1.
