@@ -30,7 +30,8 @@ class QZ_EXPORT tINIString {
 
   // Adds the sections of `length` bytes of text to those already held. Empty items are kept and double quotes around
   // a value are removed; lines that are neither a header, an item nor a ';' comment are skipped, and so are items
-  // before the first header. kErrorNullArgument when `text` is null.
+  // before the first header. A run of items keyed "<key> Line1", "<key> Line2" and so on becomes one item of the key
+  // "<key>", whose value joins theirs. kErrorNullArgument when `text` is null.
   void read(const char* text, size_t length, tStatus2& status);
 
   // The unescaped value, or an empty text when there is no such item.
