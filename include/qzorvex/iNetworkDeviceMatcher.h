@@ -39,10 +39,10 @@ class QZ_EXPORT iNetworkDeviceMatcher {
   virtual u32 matches(const tDeviceAttributeMap& attributes, tStatus2& status) const = 0;
 
   // Tries the connections in order: an address or host name by the device's system-query service, an instance by
-  // DNS-SD. Gives the first device that the matcher accepts, with the matcher's status. Otherwise the last
-  // connection's device, or null when it gave none, with the first failure met (described by the device's name and
-  // the connections), or kErrorHostNotFound when the devices were all rejected and nothing failed. An unknown kind
-  // gives kErrorUnsupported.
+  // DNS-SD. Gives the first device that the matcher accepts (a null matcher accepts none), with the matcher's status.
+  // Otherwise the last connection's device, or null when it gave none, with the first failure met (described by the
+  // device's name and the connections), or kErrorHostNotFound when the devices were all rejected and nothing failed.
+  // An unknown kind gives kErrorUnsupported, and the connections after it are still tried.
   static std::unique_ptr<tDeviceAttributeMap> resolveConnection(const tName& deviceName,
                                                                 const std::vector<tConnectionInfo>& connections,
                                                                 const iNetworkDeviceMatcher* matcher,
