@@ -29,7 +29,8 @@ class QZ_EXPORT iPLOVParamBlock : public virtual nQZQOB100::iExternalizable {
   virtual void readGUID(_GUID& value, tStatus2& status) noexcept = 0;
   virtual u32 readU32(tStatus2& status) noexcept = 0;
   virtual void setField(u32 field) noexcept = 0;
-  // Data1, Data2 + Data3 * 65536, then Data4 as two little-endian words.
+  // Data1, Data2 + Data3 * 65536, then Data4 as two little-endian words. An append that runs out of memory is
+  // reported, as kErrorOutOfMemory, by every later serialize and deserialize.
   virtual void appendGUID(const _GUID& value) noexcept = 0;
   virtual void appendU32(u32 value) noexcept = 0;
   // Appends the serialised block to the block's output bytes and gives all of them: a second call gives both images,
