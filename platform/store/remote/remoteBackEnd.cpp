@@ -121,6 +121,7 @@ class tRemoteBackEnd final : public tBackEnd {
     for (const u64 sequence : sequences) request.add_sequences(sequence);
     qzhost::Values reply;
     const grpc::Status status = call([&](qzhost::Storages::Stub& stub, grpc::ClientContext& context) {
+      reply.Clear();
       return stub.ValuesOf(&context, request, &reply);
     });
     if (!status.ok()) return refused(status);
@@ -159,6 +160,7 @@ class tRemoteBackEnd final : public tBackEnd {
     request.set_revision(revision);
     qzhost::Changes reply;
     const grpc::Status status = call([&](qzhost::Storages::Stub& stub, grpc::ClientContext& context) {
+      reply.Clear();
       return stub.ChangesSince(&context, request, &reply);
     });
     if (!status.ok()) return refused(status);
@@ -187,6 +189,7 @@ class tRemoteBackEnd final : public tBackEnd {
     qzhost::ApplyReply reply;
     // Sent again by call() after a broken connection, which is safe: the host applies the commit only once.
     const grpc::Status status = call([&](qzhost::Storages::Stub& stub, grpc::ClientContext& context) {
+      reply.Clear();
       return stub.Apply(&context, request, &reply);
     });
     if (!status.ok() && status.error_code() != grpc::StatusCode::ABORTED) {
