@@ -23,7 +23,8 @@ std::string settingsFor(const std::filesystem::path& folder, const std::string& 
                         const std::string& authority) {
   return "['Software\\Qzarin\\Platform']\nHostAuthority = '" + (folder / (authority + ".pem")).string() +
          "'\nHostCertificate = '" + (folder / (certificate + ".pem")).string() + "'\nHostKey = '" +
-         (folder / (certificate + ".key")).string() + "'\nNetworkTimeoutMs = 3000\n";
+         (folder / (certificate + ".key")).string() +
+         "'\nNetworkTimeoutMs = " + std::to_string(kNetworkTimeout.count()) + "\n";
 }
 
 }  // namespace

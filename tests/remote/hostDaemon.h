@@ -3,6 +3,7 @@
 // sides get certificates of one authority, made at test time.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@ namespace nQZTest {
 
 inline constexpr char kHostAddress[] = "10.79.0.2";
 inline constexpr char16_t kHostURL[] = u"10.79.0.2";
+// The setting NetworkTimeoutMs of both sides.
+inline constexpr std::chrono::milliseconds kNetworkTimeout{3000};
 
 class tHostDaemon {
  public:

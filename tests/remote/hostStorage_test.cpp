@@ -2,6 +2,8 @@
 // certificates that both sides check, and a daemon that dies under a commit.
 #include <grpcpp/generic/async_generic_service.h>
 #include <grpcpp/grpcpp.h>
+#include <qzorvex/tDeviceConfiguration.h>
+#include <qzorvex/tTrelConfiguration.h>
 #include <signal.h>
 
 #include <thread>
@@ -177,6 +179,101 @@ TEST(HostStorage, ACommitIsWholeOrAbsentWhenTheDaemonDiesAndIsSavedOnceItIsBack)
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), number), 2) << number;
   }
   EXPECT_EQ(numbers.size(), 2 * pending);
+}
+
+// On the host, as its own programs see it: makes an object with the number of the first argument.
+QZ_PROCESS(HostCommitsANumber) {
+  const IksvStorageEZPtr storage = openStorage();
+  tStatus2 status;
+  storage.create(kChangeCounterCLSID, status).set(kNumber, static_cast<u32>(std::stoul(arguments[0])), status);
+  storage.commit(status);
+  EXPECT_TRUE(status.ok()) << status.code();
+}
+
+// How long a call took, and the code that it left in its status.
+struct tTimed {
+  std::chrono::steady_clock::duration took;
+  i32 code;
+};
+
+template <typename Call>
+tTimed timed(const Call& call) {
+  tStatus2 status;
+  const auto begun = std::chrono::steady_clock::now();
+  call(status);
+  return {std::chrono::steady_clock::now() - begun, status.code()};
+}
+
+// A daemon that has been down for longer than gRPC's own reconnection waits makes each kind of call go through at the
+// first try once it listens again: a save, a read of values that only the host has, and a create through its
+// listener, each on a connection of its own that failed throughout.
+TEST(HostStorage, AfterAnOutageTheFirstSaveReadAndCreateGoThroughOnceTheHostListens) {
+  tHostDaemon host;
+  const auto file = host.home() / "targets" / "rig.db";
+  std::filesystem::create_directories(file.parent_path());
+  tStatus2 status;
+  _GUID onlyOnTheHost{};
+  {
+    const IksvStorageEZPtr offline = openStorage(offlineURL(file));
+    const IksvObjectEZPtr made = offline.create(kChangeCounterCLSID, status);
+    made.set(kNumber, 5u, status);
+    onlyOnTheHost = made.guid(status);
+    offline.commit(status);
+    ASSERT_TRUE(status.ok()) << status.code();
+  }
+  // The target's objects come with its opening, their values only with the first read.
+  const IksvStorageEZPtr target = openStorage(u"10.79.0.2::RT::rig");
+  nQZORVEX100::tTrelConfiguration* session = nQZORVEX100::tTrelConfiguration::initialize(kHostURL, 0, status);
+  ASSERT_TRUE(status.ok()) << originOf(status);
+  const IksvStorageEZPtr storage(session->getStorage(status));
+  storage.create(kChangeCounterCLSID, status).set(kNumber, 1u, status);
+  ASSERT_TRUE(status.ok()) << status.code();
+
+  const auto save = [&](tStatus2& result) { session->saveConfiguration(result); };
+  u32 value = 0;
+  const auto read = [&](tStatus2& result) { value = target.open(onlyOnTheHost, result).get(kNumber, result); };
+  u32 handle = 0;
+  const auto create = [&](tStatus2& result) {
+    session->getDeviceConfiguration().createSimulatedDeviceAndWait(kKetra16, _GUID{}, 0, 0, handle, result);
+  };
+  const struct {
+    const char* what;
+    std::function<void(tStatus2&)> call;
+  } calls[] = {{"save", save}, {"read", read}, {"create", create}};
+
+  host.kill();
+  // Long enough for gRPC's own back-off between attempts to grow past the time-out. The calls fail at once, so they
+  // are paced; nothing is waited for.
+  const auto outage = 3 * kNetworkTimeout;
+  for (const auto begun = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - begun < outage;) {
+    for (const auto& c : calls) {
+      const tTimed attempt = timed(c.call);
+      EXPECT_EQ(attempt.code, kTransportFailure) << c.what;
+      EXPECT_LT(attempt.took, kNetworkTimeout) << c.what;
+    }
+    std::this_thread::sleep_for(kNetworkTimeout / 10);
+  }
+
+  host.start();
+  const auto goesThrough = [&](const char* what, const std::function<void(tStatus2&)>& call) {
+    const tTimed first = timed(call);
+    EXPECT_EQ(first.code, 0) << what;
+    EXPECT_LT(first.took, kNetworkTimeout) << what;
+  };
+  goesThrough("save", save);
+  // What was pending before the outage went with the first save that went through.
+  EXPECT_EQ(numbersIn(openStorage(offlineURL(host.home() / "config.db"))), std::vector<u32>{1});
+  goesThrough("read", read);
+  EXPECT_EQ(value, 5u);
+
+  // The stream of the host's commits is back too.
+  ASSERT_TRUE(succeedsWithHome(HostCommitsANumber, host.home(), {"9"}));
+  EXPECT_TRUE(eventually([&] { return numbersIn(storage) == std::vector<u32>{1, 9}; }));
+
+  goesThrough("create", create);
+  EXPECT_NE(handle, 0u);
+  session->finalize(status);
+  EXPECT_TRUE(status.ok()) << originOf(status);
 }
 
 // The protocol's bytes of a field, written out by hand: this program has no code of the protocol, since the library's

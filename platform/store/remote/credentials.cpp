@@ -39,20 +39,22 @@ bool tHostCredentials::read(std::string& problem) {
   return authorityRead && certificateRead && keyRead;
 }
 
-std::shared_ptr<grpc::Channel> channelTo(const std::string& host, const tHostCredentials& credentials) {
+std::shared_ptr<grpc::ChannelCredentials> channelCredentials(const tHostCredentials& credentials) {
   grpc::SslCredentialsOptions options;
   options.pem_root_certs = credentials.authority;
   options.pem_private_key = credentials.key;
   options.pem_cert_chain = credentials.certificate;
+  return grpc::SslCredentials(options);
+}
+
+std::shared_ptr<grpc::Channel> channelTo(const std::string& host,
+                                         const std::shared_ptr<grpc::ChannelCredentials>& credentials) {
   grpc::ChannelArguments arguments;
-  // A daemon that comes back is found again soon.
-  arguments.SetInt(GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, 100);
-  arguments.SetInt(GRPC_ARG_MAX_RECONNECT_BACKOFF_MS, 1'000);
   arguments.SetMaxReceiveMessageSize(-1);
-  // Each storage has a channel of its own, so that one storage's stream never waits behind another's calls.
+  // Each storage has channels of its own, so that one storage's stream never waits behind another's calls, and a new
+  // channel shares no connection, nor the back-off of one, with a channel that lost the host.
   arguments.SetInt(GRPC_ARG_USE_LOCAL_SUBCHANNEL_POOL, 1);
-  return grpc::CreateCustomChannel(host + ":" + std::to_string(nQZPlatform::kHostPort), grpc::SslCredentials(options),
-                                   arguments);
+  return grpc::CreateCustomChannel(host + ":" + std::to_string(nQZPlatform::kHostPort), credentials, arguments);
 }
 
 std::shared_ptr<grpc::ServerCredentials> serverCredentials(const tHostCredentials& credentials) {

@@ -20,8 +20,13 @@ struct tHostCredentials {
   bool read(std::string& problem);
 };
 
-// A channel to the daemon at `host`, which must show a certificate of the authority for that address.
-std::shared_ptr<grpc::Channel> channelTo(const std::string& host, const tHostCredentials& credentials);
+// What a client shows and trusts, made once for all the channels to one host.
+std::shared_ptr<grpc::ChannelCredentials> channelCredentials(const tHostCredentials& credentials);
+
+// A new channel to the daemon at `host`, which must show a certificate of the authority for that address. It connects
+// at its first call; see tHostLink for what it does when the host goes.
+std::shared_ptr<grpc::Channel> channelTo(const std::string& host,
+                                         const std::shared_ptr<grpc::ChannelCredentials>& credentials);
 
 // Accepts only clients with a certificate of the authority.
 std::shared_ptr<grpc::ServerCredentials> serverCredentials(const tHostCredentials& credentials);

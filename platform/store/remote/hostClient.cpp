@@ -4,14 +4,21 @@
 #include "credentials.h"
 #include "entryPoints.h"
 #include "host.grpc.pb.h"
+#include "hostLink.h"
 
 namespace nQZStore {
 namespace {
 
+struct tStubs {
+  explicit tStubs(const std::shared_ptr<grpc::Channel>& channel) : listener(channel), version(channel) {}
+
+  qzhost::Listener::Stub listener;
+  qzhost::Version::Stub version;
+};
+
 class tClient final : public nQZPlatform::tHostClient {
  public:
-  explicit tClient(const std::shared_ptr<grpc::Channel>& channel)
-      : _listener(qzhost::Listener::NewStub(channel)), _version(qzhost::Version::NewStub(channel)) {}
+  tClient(const std::string& host, const tHostCredentials& credentials) : _link(host, credentials) {}
 
   i32 listen(u32 operation, u32 argument, const std::vector<u8>& request, std::vector<u8>& reply, i32& code,
              std::vector<u8>& status) override {
@@ -24,7 +31,10 @@ class tClient final : public nQZPlatform::tHostClient {
     qzhost::ListenerReply answer;
     grpc::ClientContext context;
     context.set_deadline(callDeadline());
-    if (!_listener->Invoke(&context, call, &answer).ok()) return nQZPlatform::kHostUnreachable;
+    const auto connection = _link.get();
+    const grpc::Status outcome = connection->stubs.listener.Invoke(&context, call, &answer);
+    _link.ended(connection, outcome);
+    if (!outcome.ok()) return nQZPlatform::kHostUnreachable;
     code = answer.code();
     reply.assign(answer.reply().begin(), answer.reply().end());
     status.assign(answer.status().begin(), answer.status().end());
@@ -35,14 +45,16 @@ class tClient final : public nQZPlatform::tHostClient {
     qzhost::VersionReply answer;
     grpc::ClientContext context;
     context.set_deadline(callDeadline());
-    if (!_version->Get(&context, qzhost::VersionRequest(), &answer).ok()) return nQZPlatform::kHostUnreachable;
+    const auto connection = _link.get();
+    const grpc::Status outcome = connection->stubs.version.Get(&context, qzhost::VersionRequest(), &answer);
+    _link.ended(connection, outcome);
+    if (!outcome.ok()) return nQZPlatform::kHostUnreachable;
     code = answer.code();
     return 0;
   }
 
  private:
-  std::unique_ptr<qzhost::Listener::Stub> _listener;
-  std::unique_ptr<qzhost::Version::Stub> _version;
+  tHostLink<tStubs> _link;
 };
 
 }  // namespace
@@ -55,7 +67,7 @@ extern "C" QZ_EXPORT nQZPlatform::tHostClient* qzConnectToHost(const char* host,
     address = address.substr(0, address.find(':'));
     nQZStore::tHostCredentials credentials;
     if (!credentials.read(*problem)) return nullptr;
-    return new nQZStore::tClient(nQZStore::channelTo(address, credentials));
+    return new nQZStore::tClient(address, credentials);
   } catch (const std::exception& failure) {
     *problem = failure.what();
     return nullptr;

@@ -20,6 +20,7 @@
 #include "credentials.h"
 #include "entryPoints.h"
 #include "host.grpc.pb.h"
+#include "hostLink.h"
 #include "sharedRevision.h"
 #include "wire.h"
 
@@ -48,12 +49,12 @@ HRESULT resultOf(const grpc::Status& status) {
 
 class tRemoteBackEnd final : public tBackEnd {
  public:
-  tRemoteBackEnd(std::string host, std::string target, std::string database,
-                 const std::shared_ptr<grpc::Channel>& channel)
+  tRemoteBackEnd(std::string host, std::string target, std::string database, const tHostCredentials& credentials)
       : _host(std::move(host)),
         _target(std::move(target)),
         _database(std::move(database)),
-        _stub(qzhost::Storages::NewStub(channel)) {
+        _calls(_host, credentials),
+        _stream(_host, credentials) {
     _shared = openSharedRevision(identity());
   }
 
@@ -78,7 +79,8 @@ class tRemoteBackEnd final : public tBackEnd {
     revision = 0;
     grpc::ClientContext context;
     context.set_deadline(callDeadline());
-    auto reader = _stub->Load(&context, storage());
+    const auto connection = _calls.get();
+    auto reader = connection->stubs.Load(&context, storage());
     qzhost::LoadPart part;
     bool first = true;
     bool sound = true;
@@ -100,6 +102,7 @@ class tRemoteBackEnd final : public tBackEnd {
       return nQZPlatform::kHostReplyMalformed;
     }
     const grpc::Status status = reader->Finish();
+    _calls.ended(connection, status);
     if (!status.ok()) return refused(status);
     if (first) return nQZPlatform::kHostReplyMalformed;
     _watcher = std::thread([this, revision] { watch(revision); });
@@ -117,9 +120,11 @@ class tRemoteBackEnd final : public tBackEnd {
     request.set_revision(revision);
     for (const u64 sequence : sequences) request.add_sequences(sequence);
     qzhost::Values reply;
-    grpc::ClientContext context;
-    context.set_deadline(callDeadline());
-    if (const grpc::Status status = _stub->ValuesOf(&context, request, &reply); !status.ok()) return refused(status);
+    const grpc::Status status = call([&](qzhost::Storages::Stub& stub, grpc::ClientContext& context) {
+      reply.Clear();
+      return stub.ValuesOf(&context, request, &reply);
+    });
+    if (!status.ok()) return refused(status);
     if (reply.values_size() != static_cast<int>(sequences.size())) return nQZPlatform::kHostReplyMalformed;
     for (const auto& object : reply.values()) {
       auto& entries = values.emplace_back();
@@ -154,10 +159,11 @@ class tRemoteBackEnd final : public tBackEnd {
     *request.mutable_storage() = storage();
     request.set_revision(revision);
     qzhost::Changes reply;
-    grpc::ClientContext context;
-    context.set_deadline(callDeadline());
-    if (const grpc::Status status = _stub->ChangesSince(&context, request, &reply); !status.ok())
-      return refused(status);
+    const grpc::Status status = call([&](qzhost::Storages::Stub& stub, grpc::ClientContext& context) {
+      reply.Clear();
+      return stub.ChangesSince(&context, request, &reply);
+    });
+    if (!status.ok()) return refused(status);
     const HRESULT result = takeCommits(reply.commits(), commits);
     if (result >= 0 && !commits.empty()) reached(commits.back().revision);
     return result;
@@ -181,14 +187,11 @@ class tRemoteBackEnd final : public tBackEnd {
     request.set_watcher(bytesOf(_watcherID));
 
     qzhost::ApplyReply reply;
-    grpc::Status status;
-    // A connection that broke is tried once more at once, for the host applies the commit only once.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      grpc::ClientContext context;
-      context.set_deadline(callDeadline());
-      status = _stub->Apply(&context, request, &reply);
-      if (status.error_code() != grpc::StatusCode::UNAVAILABLE) break;
-    }
+    // Sent again by call() after a broken connection, which is safe: the host applies the commit only once.
+    const grpc::Status status = call([&](qzhost::Storages::Stub& stub, grpc::ClientContext& context) {
+      reply.Clear();
+      return stub.Apply(&context, request, &reply);
+    });
     if (!status.ok() && status.error_code() != grpc::StatusCode::ABORTED) {
       _inDoubt = true;
       _inDoubtContent = std::move(content);
@@ -215,6 +218,24 @@ class tRemoteBackEnd final : public tBackEnd {
   }
 
   void traceLine(const std::string& text) const { nQZPlatform::traceLine("ksv", text); }
+
+  // Makes one call of the host, with the network time-out as its deadline. A call that finds its connection broken, as
+  // after the host restarted, is made once more at once on a new one, within the same deadline: only calls that may be
+  // repeated come here.
+  template <typename Call>
+  grpc::Status call(const Call& attempt) {
+    const auto deadline = callDeadline();
+    grpc::Status status;
+    for (int tries = 0; tries < 2; ++tries) {
+      grpc::ClientContext context;
+      context.set_deadline(deadline);
+      const auto connection = _calls.get();
+      status = attempt(connection->stubs, context);
+      _calls.ended(connection, status);
+      if (status.error_code() != grpc::StatusCode::UNAVAILABLE) break;
+    }
+    return status;
+  }
 
   HRESULT refused(const grpc::Status& status) const {
     const HRESULT result = resultOf(status);
@@ -272,7 +293,8 @@ class tRemoteBackEnd final : public tBackEnd {
       *request.mutable_storage() = storage();
       request.set_revision(seen);
       request.set_watcher(bytesOf(_watcherID));
-      auto reader = _stub->Watch(&context, request);
+      const auto connection = _stream.get();
+      auto reader = connection->stubs.Watch(&context, request);
       qzhost::Commit wire;
       while (reader->Read(&wire)) {
         tCommitted commit;
@@ -283,7 +305,10 @@ class tRemoteBackEnd final : public tBackEnd {
         seen = std::max(seen, commit.revision);
         remember(commit);
       }
-      const bool expired = reader->Finish().error_code() == grpc::StatusCode::DEADLINE_EXCEEDED;
+      const grpc::Status status = reader->Finish();
+      // A stream that ends at its deadline on a channel that is connected only found the host quiet.
+      const bool expired = status.error_code() == grpc::StatusCode::DEADLINE_EXCEEDED;
+      if (!expired || connection->channel->GetState(false) != GRPC_CHANNEL_READY) _stream.ended(connection, status);
       std::unique_lock lock(_lock);
       _watching = nullptr;
       if (_wake.wait_for(lock, expired ? std::chrono::milliseconds(0) : kReconnectPause, [&] { return _stopping; })) {
@@ -295,7 +320,10 @@ class tRemoteBackEnd final : public tBackEnd {
   const std::string _host;
   const std::string _target;
   const std::string _database;
-  std::unique_ptr<qzhost::Storages::Stub> _stub;
+  // The mirror's calls and the stream each have a link of their own, so that the stream's attempts to reach a host
+  // that is away never hold up a call once the host is back.
+  tHostLink<qzhost::Storages::Stub> _calls;
+  tHostLink<qzhost::Storages::Stub> _stream;
   tSharedRevision* _shared = nullptr;
   // The stream brings no commit of this back end's own: the reply to each has brought it already.
   const _GUID _watcherID = nQZPlatform::generateGUID();
@@ -332,7 +360,7 @@ extern "C" QZ_EXPORT HRESULT ksvOpenRemoteBackEnd(const char* host, const char* 
       nQZPlatform::traceLine("ksv", "the host " + std::string(host) + " is not reached: " + problem);
       return E_FAIL;
     }
-    *backEnd = new nQZStore::tRemoteBackEnd(host, target, database, nQZStore::channelTo(host, credentials));
+    *backEnd = new nQZStore::tRemoteBackEnd(host, target, database, credentials);
     return S_OK;
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
