@@ -144,7 +144,8 @@ class QZ_EXPORT tDeviceConfiguration {
   // the device in the configuration, and gives the node's handle. The chassis and slot are kept for devices in a
   // chassis. The AndWait form returns once the loader is done, so that the device is in the configuration when it
   // returns. An offline session whose computing device is none has no target: kErrorUnsupported; so does a target on
-  // another host, which cannot be reached yet. No node could be made: kErrorSystemResource.
+  // another host, which cannot be reached yet. No node could be made: kErrorSystemResource. No device loader runs in
+  // this process, for instance because its driver cannot be loaded: kErrorNotInitialized, and no node is made.
   void createSimulatedDevice(const _GUID& classID, const _GUID& device, i32 chassis, i32 slot, u32& handle,
                              tStatus2& status);
   void createSimulatedDeviceAndWait(const _GUID& classID, const _GUID& device, i32 chassis, i32 slot, u32& handle,
