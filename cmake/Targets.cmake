@@ -53,6 +53,10 @@ endfunction()
 # A shared object that is loaded at run time, built from the sources in this folder into lib/qzarin/<file>. A FIXTURE
 # serves the tests and is not installed.
 #
+# It names every library whose symbols it uses, the library itself too, and finds them beside lib/qzarin/ in the build
+# tree and wherever the installed tree is moved. So it loads whatever flags the process loaded the library with:
+# a caller that loads libqzorvexu.so with RTLD_LOCAL, as scripting languages do, has put none of its symbols in reach.
+#
 #   qz_module(<name> FILE <file> [FIXTURE] [LINKS <library>...])
 function(qz_module name)
   cmake_parse_arguments(arg "FIXTURE" "FILE" "LINKS" ${ARGN})
@@ -60,8 +64,12 @@ function(qz_module name)
 
   add_library(${name} MODULE ${sources})
   target_link_libraries(${name} PRIVATE ${arg_LINKS})
+  target_link_options(${name} PRIVATE ${QZ_NO_UNDEFINED})
+  # The search path that CMake gives the build tree ends in an empty entry, which the system takes for the current
+  # folder, and the catalogue installs copies of a module as they were built. So every copy carries the installed one.
   set_target_properties(${name} PROPERTIES OUTPUT_NAME ${arg_FILE} PREFIX "" SUFFIX ""
-                                           LIBRARY_OUTPUT_DIRECTORY ${QZ_MODULE_DIR} INSTALL_RPATH "$ORIGIN/..")
+                                           LIBRARY_OUTPUT_DIRECTORY ${QZ_MODULE_DIR} INSTALL_RPATH "$ORIGIN/.."
+                                           BUILD_WITH_INSTALL_RPATH ON)
   add_dependencies(runtime ${name})
   if(NOT arg_FIXTURE)
     install(TARGETS ${name} LIBRARY DESTINATION ${QZ_INSTALL_MODULE_DIR})

@@ -86,9 +86,6 @@ i32 tDeviceLoader::start() {
   tStatus2 status;
   guarded(status, [&] {
     _naming.emplace(kNamingMutexName);
-    _notBusy = openEvent(kDeviceLoaderNotBusyEventName, 0, status);
-    _alive = openEvent(kDeviceLoaderAliveEventName, 1, status);
-    if (!status.ok()) return;
     _session = tTrelConfiguration::initialize(u"", 0, status);
     if (_session == nullptr) return;
     _storage = _session->getStorage(status);
@@ -106,6 +103,10 @@ i32 tDeviceLoader::start() {
     // stopped before the store and the capability table that it uses go.
     if (getStatDevCapHierarchyTableInstance(status) == nullptr) return;
     restoreNodes(status);
+    // The events are made only by a loader that runs, so that a caller who waits for one that did not start hears so
+    // when it opens them, and never waits for a device that no loader makes.
+    _notBusy = openEvent(kDeviceLoaderNotBusyEventName, 0, status);
+    _alive = openEvent(kDeviceLoaderAliveEventName, 1, status);
     if (!status.ok()) return;
     iDeviceTree::getDeviceTree()->addObserver(this);
 

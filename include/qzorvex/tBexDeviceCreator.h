@@ -87,7 +87,8 @@ class QZ_EXPORT tBexDeviceCreator {
   static void removeDeviceNode(tDeviceRef node, tStatus2& status);
   static void removeDeviceNodeNoWait(tDeviceRef node, tStatus2& status);
 
-  // Returns when the device loader is not busy. A failure of the wait is raised with its code.
+  // Returns when the device loader is not busy. A failure of the wait is raised with its code. The loader's events
+  // exist only while it runs, so both give kErrorNotInitialized when none does, as when its driver cannot be loaded.
   static void waitForDeviceLoaderNotBusy(tStatus2& status);
   // Wakes the device loader, gives it 100 ms to see what is new, and returns when it is not busy. Reports only an
   // event that cannot be opened; what the waits find is never reported.

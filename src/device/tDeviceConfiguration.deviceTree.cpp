@@ -5,6 +5,7 @@
 #include <qzorvex/tRemoteORVEXListener.h>
 
 #include "device/deviceAttributes.h"
+#include "devicetree/deviceLoader.h"
 #include "session/tTrelConfigurationImpl.h"
 #include "store/storeHelpers.h"
 
@@ -48,6 +49,8 @@ void tDeviceConfiguration::createSimulatedDevice(const _GUID& classID, const _GU
         break;
     }
     const IksvObjectEZPtr classObject = _session->currentStorage().openClass(classID, status);
+    // The loader makes the device; without one, the node would wait for it for ever.
+    requireDeviceLoader(status);
     if (!status.ok()) return;
     const u32 made = tBexDeviceCreator::createSimulatedDeviceNode(classObject, device, static_cast<u32>(chassis),
                                                                   static_cast<u32>(slot), status);

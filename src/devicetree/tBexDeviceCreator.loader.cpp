@@ -4,6 +4,7 @@
 #include <qzplatform/sync.h>
 #include <qzplatform/timebase.h>
 
+#include "devicetree/deviceLoader.h"
 #include "foundation/operation.h"
 
 namespace nQZORVEX100 {
@@ -21,12 +22,21 @@ void checkNotBusy(nQZPlatform::tSyncObject& event, tStatus2& status) {
   if (word != 0) kUnit.raise(status, word, 243);
 }
 
-// An event of the loader: `side` 1 for the alive event, 0 for not busy.
+// An event of the loader: `side` 1 for the alive event, 0 for not busy. The loader makes its events once it runs, so
+// they are opened, never made, here: without a loader the open fails. It starts at the first use of the tree, which
+// comes first for that reason.
 nQZPlatform::tSyncObject* openLoaderEvent(const char* name, u32 side, tStatus2& status) {
-  return nQZPlatform::syncOpen({.name = name, .side = side}, status);
+  if (status.failed()) return nullptr;
+  iDeviceTree::getDeviceTree();
+  return nQZPlatform::syncOpen({.access = nQZPlatform::kSyncWait, .name = name, .side = side}, status);
 }
 
 }  // namespace
+
+void requireDeviceLoader(tStatus2& status) {
+  nQZPlatform::tSyncObject* alive = openLoaderEvent(kDeviceLoaderAliveEventName, 1, status);
+  if (alive != nullptr) nQZPlatform::syncClose(alive, status);
+}
 
 tDeviceRef tBexDeviceCreator::getDeviceNodeByGuid(const _GUID& device, tStatus2& status) {
   _GUID platformID{};

@@ -241,22 +241,6 @@ TEST(FlatResourceNames, TheNameIsKeptInTheSessionsCurrentStorage) {
   EXPECT_EQ(status.code(), 0) << originOf(status);
 }
 
-// The build's tree without the two drivers: the libraries find their modules beside themselves, so a program that
-// loads these libraries finds no driver.
-fs::path treeWithoutDrivers() {
-  const fs::path installed = nQZPlatform::moduleDirectory().parent_path();
-  const fs::path tree = scratchDirectory() / "withoutDrivers";
-  fs::create_directories(tree / "qzarin");
-  // The platform finds its modules from its own file, so it must be a file of this tree and not a link.
-  fs::copy_file(installed / "libqzplatform.so", tree / "libqzplatform.so");
-  fs::create_symlink(installed / "libqzorvexu.so", tree / "libqzorvexu.so");
-  for (const fs::directory_entry& entry : fs::directory_iterator(installed / "qzarin")) {
-    const std::string name = entry.path().filename().string();
-    if (name != "qztnr2u.so" && name != "qzRADIQ.so") fs::create_symlink(entry.path(), tree / "qzarin" / name);
-  }
-  return tree;
-}
-
 QZ_PROCESS(FindsNoDriver) {
   const tHandle session(openFlat());
   for (const tDriver& driver : kDrivers) {
@@ -277,7 +261,7 @@ QZ_PROCESS(FindsNoDriver) {
 }
 
 TEST(FlatResourceNames, AMissingDriverGivesTheLoadersCodeAndLeavesTheOutputs) {
-  const fs::path tree = treeWithoutDrivers();
+  const fs::path tree = libraryTreeWithout({"qztnr2u.so", "qzRADIQ.so"});
   ASSERT_EQ(setenv("LD_LIBRARY_PATH", tree.c_str(), 1), 0);
   EXPECT_TRUE(succeedsInNewProcess(FindsNoDriver));
 }

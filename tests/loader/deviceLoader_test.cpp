@@ -4,11 +4,13 @@
 #include <qzorvex/tVELDConfiguration.h>
 
 #include "loader/loaderFixture.h"
+#include "support/process.h"
 
 namespace nQZTest {
 namespace {
 
 using nQZORVEX100::kSimulatedCode;
+using nQZORVEX100::tDeviceConfiguration;
 using nQZORVEX100::tKVORConfiguration;
 using nQZPlatform::iDeviceTree;
 using nQZPlatform::tDeviceRef;
@@ -249,6 +251,42 @@ TEST(DeviceLoader, TracesAPostedChassisThatIsNoChassis) {
               testing::HasSubstr("the nodes of a posted chassis were not made"));
   nQZORVEX100::destroyPLOVParamBlock(parameters, status);
   EXPECT_EQ(status.code(), 0) << originOf(status);
+}
+
+// Nothing would ever make the device of a simulated node, so no call that needs the loader goes on, and no node is
+// left behind.
+QZ_PROCESS(FindsNoLoaderToSimulateWith) {
+  const tSession session = openLocal();
+  using tCreate = void (tDeviceConfiguration::*)(const _GUID&, const _GUID&, i32, i32, u32&, tStatus2&);
+  for (const tCreate create :
+       {&tDeviceConfiguration::createSimulatedDeviceAndWait, &tDeviceConfiguration::createSimulatedDevice}) {
+    u32 handle = 7;
+    tStatus2 status;
+    (session->getDeviceConfiguration().*create)(kKetra16, kNullGUID, 0, 0, handle, status);
+    EXPECT_EQ(status.code(), kErrorNotInitialized);
+    EXPECT_EQ(handle, 7U);
+  }
+  EXPECT_TRUE(iDeviceTree::getDeviceTree()->getDevices().empty());
+  EXPECT_EQ(codeOf(tBexDeviceCreator::pingDeviceLoaderAndWait), kErrorNotInitialized);
+  EXPECT_EQ(codeOf(tBexDeviceCreator::waitForDeviceLoaderNotBusy), kErrorNotInitialized);
+}
+
+TEST(DeviceLoader, WhoseDriverCannotBeLoadedFailsTheCallsThatNeedIt) {
+  ASSERT_EQ(setenv("LD_LIBRARY_PATH", libraryTreeWithout({"qzDeviceLoader.so"}).c_str(), 1), 0);
+  EXPECT_TRUE(succeedsInNewProcess(FindsNoLoaderToSimulateWith));
+}
+
+TEST(DeviceLoader, ThatCannotStartFailsTheCallsThatNeedIt) {
+  // A module that the loader once made, out of any chassis: a new process's loader cannot put its node back.
+  constexpr nQZPlatform::tAttribute<u32> kMadeByLoader{0x58C0F001};
+  {
+    const tSession session = openLocal();
+    tStatus2 status;
+    storageOf(*session).create(kKVORAI4, status).set(kMadeByLoader, 1, status);
+    session->saveConfiguration(status);
+    ASSERT_EQ(status.code(), 0) << originOf(status);
+  }
+  EXPECT_TRUE(succeedsInNewProcess(FindsNoLoaderToSimulateWith));
 }
 
 }  // namespace

@@ -10,49 +10,33 @@
 namespace nQZORVEX100 {
 namespace {
 
-using nQZPlatform::iDeviceTree;
-using nQZWELM100::tStatus2;
-
-// Tells the test when a removal has reached the observers, just before the guard's turn.
-struct tRemovalHeard : nQZPlatform::iDeviceObserver {
-  void deviceInserted(const nQZPlatform::tDeviceRef&) override {}
-  void deviceRemoved(const nQZPlatform::tDeviceRef&) override {
-    const std::scoped_lock hold(lock);
-    heard = true;
-    changed.notify_all();
-  }
+// The guard is told of a removal as the tree tells its observers, on the removing thread. The tree itself stays out of
+// this program, since its first use would start the device loader.
+TEST(DeviceTreeLock, HoldsARemovalUntilTheReaderIsDone) {
+  tBexDeviceTreeLockHelper guard;
   std::mutex lock;
   std::condition_variable changed;
-  bool heard = false;
-};
-
-TEST(DeviceTreeLock, HoldsARemovalUntilTheReaderIsDone) {
-  iDeviceTree& tree = *iDeviceTree::getDeviceTree();
-  tRemovalHeard heard;
-  tBexDeviceTreeLockHelper guard;
-  tree.addObserver(&heard);
-  tree.addObserver(&guard);
-  tStatus2 status;
-  nQZPlatform::tDeviceRef node = tree.createDevice();
-  tree.insertDevice(node, nullptr, status);
-  ASSERT_EQ(status.code(), 0);
-
+  bool removing = false;
   std::atomic<bool> removed = false;
+
   std::unique_lock reading(guard.section());
   std::thread remover([&] {
-    tree.removeDevice(node);
+    {
+      const std::scoped_lock hold(lock);
+      removing = true;
+    }
+    changed.notify_all();
+    guard.deviceRemoved(nullptr);
     removed = true;
   });
   {
-    std::unique_lock hold(heard.lock);
-    heard.changed.wait(hold, [&] { return heard.heard; });
+    std::unique_lock hold(lock);
+    changed.wait(hold, [&] { return removing; });
   }
   EXPECT_FALSE(removed) << "the removal went on while the reader held the section";
   reading.unlock();
   remover.join();
   EXPECT_TRUE(removed);
-  tree.removeObserver(&guard);
-  tree.removeObserver(&heard);
 }
 
 }  // namespace

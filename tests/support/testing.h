@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ std::string printable(std::u16string_view text);
 
 // A folder of this test's own, beside its QZ_HOME.
 std::filesystem::path scratchDirectory();
+
+// The build's lib/ in the scratch folder, with lib/qzarin/ but for the named modules. The platform finds its modules
+// beside its own file, so a program that takes its libraries from there (LD_LIBRARY_PATH) finds none of those.
+std::filesystem::path libraryTreeWithout(std::initializer_list<std::string_view> modules);
 
 // Creates the folders on the way.
 void writeFile(const std::filesystem::path& file, std::string_view content);

@@ -1,16 +1,11 @@
 #include <qzorvex/tBexDeviceCreator.h>
 
-#include "session/sessionFixture.h"
-#include "session/tTrelConfigurationImpl.h"
+#include "device/deviceFixture.h"
 
 namespace nQZTest {
 namespace {
 
 using nQZORVEX100::tBexDeviceCreator;
-using nQZPlatform::guid;
-
-constexpr _GUID kKetra16 = guid("AF8FA9EB-77DC-50B2-B37A-70874B86BA19");
-constexpr _GUID kKetra64X = guid("2F6C1F79-A113-5C3D-B20F-86A4707A79A2");
 
 _GUID simulatedNodeOf(tTrelConfiguration& session, const _GUID& classID) {
   tStatus2 status;
@@ -41,7 +36,8 @@ TEST(DeviceResources, ReadsTheNodeOfADeviceOnThisComputer) {
   for (const auto& c : cases) {
     std::vector<u32> values{99};
     tStatus2 status;
-    EXPECT_EQ(session->impl().getDeviceResources(c.device, c.kind, values, status), c.answer) << c.kind;
+    EXPECT_EQ(session->getDeviceConfiguration().getDeviceResources(c.device, c.kind, values, status), c.answer)
+        << c.kind;
     EXPECT_EQ(values, c.values) << c.kind;
     EXPECT_EQ(status.code(), 0) << originOf(status);
   }
@@ -51,7 +47,7 @@ TEST(DeviceResources, HasNoTreeToReadForASessionWithoutATarget) {
   const tSession offline = openOffline();
   std::vector<u32> values{99};
   tStatus2 status;
-  EXPECT_EQ(offline->impl().getDeviceResources(nQZPlatform::generateGUID(), 1, values, status), 0U);
+  EXPECT_EQ(offline->getDeviceConfiguration().getDeviceResources(nQZPlatform::generateGUID(), 1, values, status), 0U);
   EXPECT_EQ(status.code(), -50150);
   EXPECT_TRUE(values.empty());
 }
