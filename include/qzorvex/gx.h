@@ -197,8 +197,9 @@ QZ_EXPORT void gxGetDeviceClassGuidFromProductDisplayNameForSimulation(tConfigHa
  * tree. When it returns, the device is in the session's configuration under the next free identifier ("Dev1", "Dev2",
  * ...), and saved; on another host, that host's device loader has made it there. `chassis` and `slot` are the number of
  * the chassis and the slot of a device that sits in one, and are kept for the classes that sit in chassis. An offline
- * session whose computing device is none has no target: kErrorUnsupported (-50150). When no device loader runs in this
- * process, for instance because its driver cannot be loaded, no node is made: kErrorNotInitialized (-50104). */
+ * session whose computing device is none has no target: kErrorUnsupported (-50150). On this computer, when no device
+ * loader runs in the process, for instance because its driver cannot be loaded, no node is made: kErrorNotInitialized
+ * (-50104). */
 QZ_EXPORT void gxCreateSimulatedDevice(tConfigHandle session, const char* classGuid, i32 chassis, i32 slot, u32* handle,
                                        i32* status);
 /* The simulated device of a device-tree handle; the null GUID for a handle that names no simulated device. */

@@ -143,8 +143,8 @@ class QZ_EXPORT tDeviceConfiguration {
   // chassis. The AndWait form returns once the loader is done, so that the device is in the configuration when it
   // returns. On a target on another host both forms return once that host's loader is done, and the device is saved
   // there. An offline session whose computing device is none has no target: kErrorUnsupported. No node could be made:
-  // kErrorSystemResource. No device loader runs in this process, for instance because its driver cannot be loaded:
-  // kErrorNotInitialized, and no node is made.
+  // kErrorSystemResource. On this computer, with no device loader running in the process, for instance because its
+  // driver cannot be loaded: kErrorNotInitialized, and no node is made.
   void createSimulatedDevice(const _GUID& classID, const _GUID& device, i32 chassis, i32 slot, u32& handle,
                              tStatus2& status);
   void createSimulatedDeviceAndWait(const _GUID& classID, const _GUID& device, i32 chassis, i32 slot, u32& handle,
