@@ -42,6 +42,11 @@ std::vector<u32> numbersIn(const IksvStorageEZPtr& storage) {
   return numbers;
 }
 
+bool holdsNumber(const IksvStorageEZPtr& storage, u32 number) {
+  const auto numbers = numbersIn(storage);
+  return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
 TEST(HostStorage, ALocalConfigurationNeverLoadsTheModuleOfRemoteHosts) {
   const IksvStorageEZPtr storage = openStorage();
   tStatus2 status;
@@ -190,6 +195,27 @@ QZ_PROCESS(HostCommitsANumber) {
   EXPECT_TRUE(status.ok()) << status.code();
 }
 
+// The daemon reaches its configuration twice: as it serves it, and through its own session, in which its loader saves
+// the device that a client asked for. Each of the host's later commits reaches the client all the same; every program
+// of the host that ends after one of them lets go of the file as the last one might.
+TEST(HostStorage, TheHostsCommitsReachASessionAfterItsLoaderMadeADeviceThere) {
+  tHostDaemon host;
+  tStatus2 status;
+  nQZORVEX100::tTrelConfiguration* session = nQZORVEX100::tTrelConfiguration::initialize(kHostURL, 0, status);
+  ASSERT_TRUE(status.ok()) << originOf(status);
+  const IksvStorageEZPtr storage(session->getStorage(status));
+  u32 handle = 0;
+  session->getDeviceConfiguration().createSimulatedDeviceAndWait(kKetra16, _GUID{}, 0, 0, handle, status);
+  ASSERT_TRUE(status.ok()) << originOf(status);
+
+  for (const u32 number : {9u, 10u}) {
+    ASSERT_TRUE(succeedsWithHome(HostCommitsANumber, host.home(), {std::to_string(number)}));
+    EXPECT_TRUE(eventually([&] { return holdsNumber(storage, number); })) << number;
+  }
+  session->finalize(status);
+  EXPECT_TRUE(status.ok()) << originOf(status);
+}
+
 // How long a call took, and the code that it left in its status.
 struct tTimed {
   std::chrono::steady_clock::duration took;
@@ -266,12 +292,12 @@ TEST(HostStorage, AfterAnOutageTheFirstSaveReadAndCreateGoThroughOnceTheHostList
   goesThrough("read", read);
   EXPECT_EQ(value, 5u);
 
-  // The stream of the host's commits is back too.
-  ASSERT_TRUE(succeedsWithHome(HostCommitsANumber, host.home(), {"9"}));
-  EXPECT_TRUE(eventually([&] { return numbersIn(storage) == std::vector<u32>{1, 9}; }));
-
   goesThrough("create", create);
   EXPECT_NE(handle, 0u);
+
+  // The stream of the host's commits is back too.
+  ASSERT_TRUE(succeedsWithHome(HostCommitsANumber, host.home(), {"9"}));
+  EXPECT_TRUE(eventually([&] { return holdsNumber(storage, 9); }));
   session->finalize(status);
   EXPECT_TRUE(status.ok()) << originOf(status);
 }

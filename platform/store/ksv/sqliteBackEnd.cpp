@@ -15,6 +15,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 
@@ -54,15 +55,88 @@ u32 bigEndian(const u8* bytes, int size) {
   return value;
 }
 
+// A descriptor of a storage's file, for its header, its writers' queue and its identity, shared by every back end of
+// this process on that file. POSIX locks belong to the process, so closing any descriptor of the file drops every lock
+// that the process holds on it, SQLite's too, while SQLite goes on as if it held them. The last connection of another
+// process to close would then take itself for the last of all, and delete the log and its index from under this
+// process's connections, which would never see a commit again. A process may well reach one file through two back
+// ends: a daemon serves the configuration that its own sessions use. So the file is opened once per process, and closed
+// only when the last back end on it has closed its connection.
+class tStorageFile {
+ public:
+  explicit tStorageFile(const std::string& path);
+  tStorageFile(const tStorageFile&) = delete;
+  tStorageFile& operator=(const tStorageFile&) = delete;
+  ~tStorageFile();
+
+  // Negative, with errno set, when the file cannot be opened.
+  int descriptor() const { return _descriptor; }
+  // The device and the inode.
+  const std::string& identity() const { return _identity; }
+  // A lock of the file is one for the whole process, as its descriptor is, so it keeps out the writers of other
+  // processes only. Those of this one take turns here while one of them holds it.
+  std::mutex& writers() const { return *_writers; }
+
+ private:
+  struct tHeld {
+    int descriptor = -1;
+    // Opened when this process held the file already, as when it was put in the place of another while it was being
+    // opened. Closed with the first.
+    std::vector<int> spare;
+    size_t users = 0;
+    std::mutex writers;
+  };
+  static std::map<std::string, tHeld>& held() {
+    static auto* files = new std::map<std::string, tHeld>;
+    return *files;
+  }
+  static std::string identityOf(const struct stat& about) {
+    return std::to_string(about.st_dev) + "-" + std::to_string(about.st_ino);
+  }
+
+  int _descriptor = -1;
+  std::string _identity;
+  std::mutex* _writers = nullptr;
+};
+
+std::mutex gStorageFilesLock;
+
+tStorageFile::tStorageFile(const std::string& path) {
+  std::lock_guard lock(gStorageFilesLock);
+  struct stat about{};
+  auto found = ::stat(path.c_str(), &about) == 0 ? held().find(identityOf(about)) : held().end();
+  if (found == held().end()) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return;
+    if (::fstat(file, &about) != 0) {
+      ::close(file);
+      return;
+    }
+    found = held().try_emplace(identityOf(about)).first;
+    (found->second.users == 0 ? found->second.descriptor : found->second.spare.emplace_back()) = file;
+  }
+  ++found->second.users;
+  _descriptor = found->second.descriptor;
+  _identity = found->first;
+  _writers = &found->second.writers;
+}
+
+tStorageFile::~tStorageFile() {
+  if (_descriptor < 0) return;
+  std::lock_guard lock(gStorageFilesLock);
+  const auto found = held().find(_identity);
+  if (--found->second.users != 0) return;
+  ::close(found->second.descriptor);
+  for (const int spare : found->second.spare) ::close(spare);
+  held().erase(found);
+}
+
 // Looks at the header only, so that a file that is not ours is never handed to SQLite, which might write to it.
 // Gives nothing for a file that looks sound.
-std::optional<std::string> problemWithHeader(const std::string& path) {
-  const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) return "cannot be read: " + std::string(std::strerror(errno));
+std::optional<std::string> problemWithHeader(int file) {
   struct stat about{};
   std::array<u8, 100> header{};
   const bool read = ::fstat(file, &about) == 0 && ::pread(file, header.data(), header.size(), 0) == 100;
-  ::close(file);
 
   if (!read) return "is damaged: it is too short to be a storage";
   if (std::memcmp(header.data(), "SQLite format 3", 16) != 0) return "is no storage";
@@ -185,7 +259,6 @@ class tSQLiteBackEnd final : public tBackEnd {
       if (_refused) sqlite3_db_config(_database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       sqlite3_close_v2(_database);
     }
-    if (_lock >= 0) ::close(_lock);
   }
 
   HRESULT open() {
@@ -193,12 +266,9 @@ class tSQLiteBackEnd final : public tBackEnd {
       if (!_create) return refuse("does not exist");
       if (const HRESULT result = create(); result < 0) return result;
     }
-    if (const auto problem = problemWithHeader(_path)) return refuse(*problem);
-
-    _lock = ::open(_path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat about{};
-    if (_lock < 0 || ::fstat(_lock, &about) != 0) return refuse("cannot be opened");
-    _identity = std::to_string(about.st_dev) + "-" + std::to_string(about.st_ino);
+    _file = std::make_unique<tStorageFile>(_path);
+    if (_file->descriptor() < 0) return refuse("cannot be read: " + std::string(std::strerror(errno)));
+    if (const auto problem = problemWithHeader(_file->descriptor())) return refuse(*problem);
 
     if (sqlite3_open_v2(_path.c_str(), &_database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
       return refuse("cannot be opened: " + std::string(sqlite3_errmsg(_database)));
@@ -212,7 +282,7 @@ class tSQLiteBackEnd final : public tBackEnd {
     return findClassIndex();
   }
 
-  std::string identity() const override { return _identity; }
+  std::string identity() const override { return _file->identity(); }
 
   HRESULT load(tLoader& loader, u64& revision) override {
     revision = 0;
@@ -309,7 +379,7 @@ class tSQLiteBackEnd final : public tBackEnd {
     caughtUp.clear();
     mine = {};
     // Writers queue on a lock of their own, so that none of them ever meets a busy database.
-    tFileLock queue(_lock);
+    tFileLock queue(*_file);
     if (key != nullptr) {
       if (const HRESULT prepared = prepareKeys(); prepared < 0) return prepared;
     }
@@ -408,13 +478,15 @@ class tSQLiteBackEnd final : public tBackEnd {
 
   class tFileLock {
    public:
-    explicit tFileLock(int file) : _file(file) {
+    explicit tFileLock(const tStorageFile& file) : _turn(file.writers()), _file(file.descriptor()) {
       while (::flock(_file, LOCK_EX) != 0 && errno == EINTR) {
       }
     }
     ~tFileLock() { ::flock(_file, LOCK_UN); }
 
    private:
+    // Taken first and given up last.
+    std::lock_guard<std::mutex> _turn;
     int _file;
   };
 
@@ -464,9 +536,12 @@ class tSQLiteBackEnd final : public tBackEnd {
 
     bool linked = false;
     if (code == SQLITE_OK) {
+      // Closed before it is linked: after that it would be a descriptor of the storage, which another back end of this
+      // process may have opened by the time that it closed.
       const int file = ::open(draft.c_str(), O_RDONLY | O_CLOEXEC);
-      linked = file >= 0 && ::fsync(file) == 0 && ::link(draft.c_str(), _path.c_str()) == 0;
+      const bool synced = file >= 0 && ::fsync(file) == 0;
       if (file >= 0) ::close(file);
+      linked = synced && ::link(draft.c_str(), _path.c_str()) == 0;
     }
     const int linkError = errno;
     ::unlink(draft.c_str());
@@ -731,11 +806,10 @@ class tSQLiteBackEnd final : public tBackEnd {
 
   std::string _path;
   const bool _create;
-  std::string _identity;
+  std::unique_ptr<tStorageFile> _file;
   sqlite3* _database = nullptr;
   std::vector<tStatement> _statements;
   std::vector<tStatement> _keyStatements;
-  int _lock = -1;
   bool _refused = false;
   // Whether the file indexes its objects by class.
   bool _byClass = false;
