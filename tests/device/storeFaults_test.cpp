@@ -1,19 +1,9 @@
 // Device questions whose store calls fail one at a time, through the store's seam for failing calls.
-#include "storeFaults.h"
-
 #include "device/deviceFixture.h"
+#include "support/failingStoreCall.h"
 
 namespace nQZTest {
 namespace {
-
-// From its making until it goes, the `call`-th store call of this thread fails.
-class tFailingStoreCall {
- public:
-  explicit tFailingStoreCall(u64 call) { nQZPlatform::failStoreCall(call); }
-  tFailingStoreCall(const tFailingStoreCall&) = delete;
-  tFailingStoreCall& operator=(const tFailingStoreCall&) = delete;
-  ~tFailingStoreCall() { nQZPlatform::failStoreCall(0); }
-};
 
 TEST(DigitalConfigurability, ValuesThatTheDeviceHasButThatCannotBeReadAreAFailure) {
   const tSession session = openLocal();

@@ -15,10 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "storeFaults.h"
-
 #include "glyphor/flatFixture.h"
 #include "support/allocations.h"
+#include "support/failingStoreCall.h"
 
 namespace nQZTest {
 namespace {
@@ -443,15 +442,8 @@ TEST(FaultScenario, EveryAllocationAndStoreCallFailingInTurnEndsInAnErrorOrTheRi
     ASSERT_EQ(runScenario(rig, snapshots).code, 0);
     const u64 total = nQZPlatform::failStoreCall(0);
     std::printf("store calls of one run: %llu\n", static_cast<unsigned long long>(total));
-    // Made in place: a copy that went away would end the failing early.
-    struct tNoMoreFailing {
-      explicit tNoMoreFailing(u64 call) { nQZPlatform::failStoreCall(call); }
-      tNoMoreFailing(const tNoMoreFailing&) = delete;
-      tNoMoreFailing& operator=(const tNoMoreFailing&) = delete;
-      ~tNoMoreFailing() { nQZPlatform::failStoreCall(0); }
-    };
     for (const u64 n : sample(total)) {
-      storeCalls.run(n, [](u64 failing) { return std::make_unique<tNoMoreFailing>(failing); });
+      storeCalls.run(n, [](u64 failing) { return std::make_unique<tFailingStoreCall>(failing); });
     }
   }
   std::printf("%s\n", storeCalls.summary().c_str());

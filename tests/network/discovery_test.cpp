@@ -28,6 +28,19 @@ std::map<std::string, std::string> device(const std::string& address, u32 serial
           {"product", std::to_string(0x7301)}};
 }
 
+// The records of a broadcast discovery that runs for that many seconds in a session of its own; fails the test when
+// the discovery reports an error.
+std::vector<std::unique_ptr<tINIString>> broadcastFor(double seconds) {
+  auto session = openLocal();
+  auto& network = session->getNetworkConfiguration();
+  tStatus2 status;
+  const tAsyncOpToken token = network.discoverDevice("", seconds, 0, status);
+  auto records = collect(network, token);
+  network.destroyAsyncOp(token, status);
+  EXPECT_EQ(status.code(), 0);
+  return records;
+}
+
 TEST(UDPDiscovery, FindsEveryDeviceOnTheBridgeByBroadcast) {
   const tTestDevice first(device("10.77.0.2", 0x1001));
   const tTestDevice second(device("10.77.0.3", 0x1002));
@@ -54,13 +67,7 @@ TEST(UDPDiscovery, FindsEveryDeviceOnTheBridgeByBroadcast) {
 
 TEST(UDPDiscovery, FindsADeviceOnThisComputer) {
   const tTestDevice local(device("127.0.0.1", 0x7F01));
-  auto session = openLocal();
-  auto& network = session->getNetworkConfiguration();
-  tStatus2 status;
-  const tAsyncOpToken token = network.discoverDevice("", 1.0, 0, status);
-  const auto records = collect(network, token);
-  network.destroyAsyncOp(token, status);
-  EXPECT_EQ(status.code(), 0);
+  const auto records = broadcastFor(1.0);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(deviceItem(*records.front(), "kAttributeIDDevTCPIPEthernetIP"), "127.0.0.1");
   EXPECT_EQ(deviceItem(*records.front(), "kAttributeIDDevDevSerialNum"), std::to_string(0x7F01));
@@ -107,13 +114,7 @@ TEST(UDPDiscovery, ABadDeviceCostsNothingButItsOwnAnswer) {
   foreign["code"] = "1234";
   std::vector<std::unique_ptr<tTestDevice>> bad;
   for (const auto& settings : {silent, nonsense, cut, foreign}) bad.push_back(std::make_unique<tTestDevice>(settings));
-  auto session = openLocal();
-  auto& network = session->getNetworkConfiguration();
-  tStatus2 status;
-  const tAsyncOpToken token = network.discoverDevice("", 2.0, 0, status);
-  const auto records = collect(network, token);
-  network.destroyAsyncOp(token, status);
-  EXPECT_EQ(status.code(), 0);
+  const auto records = broadcastFor(2.0);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(deviceItem(*records.front(), "kAttributeIDDevDevSerialNum"), "5");
 }
