@@ -127,7 +127,6 @@ void tDeviceConfiguration::getDigitizerForDevice(const _GUID& device, _GUID& dig
       zeb.getConnectorBlockConfigGUIDFromZEBModule(device, block, status);
       _GUID found = kNullGUID;
       zeb.getZEBConnectorBlockDigitizer(block, found, status);
-      if (!status.ok()) return;
       const bool none =
           found == kNullGUID || tSlotList::isPlaceholder(_session->currentStorage().open(found, status), status);
       if (status.ok()) digitizer = none ? kNullGUID : found;

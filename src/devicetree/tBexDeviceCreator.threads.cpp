@@ -237,9 +237,11 @@ void postPLOVCommand(const IksvStorageEZPtr& storage, u32 command, const _GUID& 
     i32 code = 0;
     const nQZQOB100::tClass* const blockClass = nQZQOB100::tClass::forName(kPLOVParamBlockClassName, code);
     status.setCode(code);
-    // An object library that finds no such class may give no reason; the block is not posted all the same.
-    if (blockClass == nullptr && status.ok()) kUnit.raise(status, kErrorWrongInterface);
-    if (blockClass == nullptr) return;
+    if (blockClass == nullptr) {
+      // An object library that finds no such class may give no reason; the block is not posted all the same.
+      if (status.ok()) kUnit.raise(status, kErrorWrongInterface);
+      return;
+    }
     iPLOVParamBlock* const block = createPLOVParamBlock(*blockClass, status);
     if (block == nullptr) return;
     block->setField(command);
